@@ -1,0 +1,89 @@
+// frmVorrel: the tournament chart window.
+//
+// The window is the chart. There is no model object behind it: the whole
+// state of a tournament is the text and background of the window's boxes, the
+// captions of its match labels, the read-only flags of the name boxes and the
+// enabled flags of two buttons, and every command reads and writes those
+// controls directly by round and slot. A round of n entrants has slots
+// 0..n-1, each a name box over a score box; slots 2k and 2k+1 play match k,
+// whose caption is label k and whose winner goes to slot k of the next round
+// (the final's winner to the winner box).
+//
+// The constructor builds the controls from the tables in ChartLayout.h, in
+// chart order, which is also the keyboard order. Each button's click runs one
+// command handler below from start to end; keyboard, mouse and accessibility
+// presses all arrive as that one click.
+//
+// What the window does not do: it keeps nothing between runs, asks nothing
+// when it is closed, and has no menu, settings or command line.
+#pragma once
+
+#include "platform/Colour.h"
+
+#include <QWidget>
+#include <array>
+#include <span>
+
+class ChartCanvas;
+class QLabel;
+class QPushButton;
+class TextBox;
+
+class frmVorrel : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmVorrel(QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void cmdUpdateClick();
+
+private:
+    // The controls of one round, and the name boxes its winners go to.
+    struct Round {
+        std::span<TextBox*> names;
+        std::span<TextBox*> scores;
+        std::span<QLabel*> captions;
+        std::span<TextBox*> next;
+    };
+
+    void createChart();
+    void createLegend();
+    void createButtons();
+    void centreOnScreen();
+    void fixHighlightColours();
+
+    void judgePair(const Round& round, int i);
+    static bool isBye(const QString& name);
+
+    ChartCanvas* Picture1 = nullptr;
+
+    std::array<TextBox*, 16> txtVorrel16Name{}, txtScore16{};
+    std::array<TextBox*, 8> txtVorrel8Name{}, txtScore8{};
+    std::array<TextBox*, 4> txtVorrel4Name{}, txtScore4{};
+    std::array<TextBox*, 2> txtVorrel2Name{}, txtScore2{};
+    TextBox* txtWinner = nullptr;
+
+    std::array<QLabel*, 8> lblMatch16{};
+    std::array<QLabel*, 4> lblMatch8{};
+    std::array<QLabel*, 2> lblMatch4{};
+    QLabel* lblMatch2 = nullptr;
+    std::array<QLabel*, 3> Label1{};
+
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdRandPlayers = nullptr;
+    QPushButton* cmdRandMatches = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdPrint = nullptr;
+
+    // The rounds in the order "Update" judges them.
+    std::array<Round, 4> rounds;
+
+    Colour::Bgr clrPlayer = 0;
+    Colour::Bgr clrScore = 0;
+    Colour::Bgr clrWinner = 0;
+    Colour::Bgr clrTie = 0;
+};

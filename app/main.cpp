@@ -1,0 +1,12 @@
+#include "app/frmVorrel.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vorrel"));
+    QApplication::setDesktopFileName(QStringLiteral("vorrel"));
+    frmVorrel window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,246 @@
+#include "ChartFixture.h"
+
+#include "app/ChartLayout.h"
+
+using Bgr = Colour::Bgr;
+Q_DECLARE_METATYPE(Colour::Bgr)
+
+namespace {
+
+constexpr Bgr white = 0x00FFFFFF;
+constexpr Bgr yellow = ChartLayout::scoreBack;
+constexpr Bgr won = ChartLayout::winnerColour;
+constexpr Bgr tie = ChartLayout::tieColour;
+
+// The four boxes of one pair: name, score, name, score.
+using PairColours = std::array<Bgr, 4>;
+
+} // namespace
+Q_DECLARE_METATYPE(PairColours)
+
+class TestUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void onePair_data();
+    void onePair();
+    void emptyChart();
+    void wholeChartInOneClick();
+    void laterClickReversesMatch();
+    void decidedMatchTurnedIntoTie();
+    void emptiedScoreKeepsResult();
+    void final_data();
+    void final();
+    void namesOfWinnersAreWholeTexts();
+};
+
+// One match of the round of 16, judged by one click. The next round's slot
+// starts as "earlier" so that a slot left alone shows.
+void TestUpdate::onePair_data() {
+    QTest::addColumn<QString>("name0");
+    QTest::addColumn<QString>("score0");
+    QTest::addColumn<QString>("name1");
+    QTest::addColumn<QString>("score1");
+    QTest::addColumn<QString>("scoresAfter");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<PairColours>("colours");
+
+    const PairColours unchanged{white, yellow, white, yellow};
+    const PairColours firstWins{won, won, white, yellow};
+    const PairColours secondWins{white, yellow, won, won};
+    const PairColours tied{tie, tie, tie, tie};
+
+    QTest::newRow("first score empty") << "Ann" << "" << "Bob" << "5" << "|5" << "earlier" << unchanged;
+    QTest::newRow("second score empty") << "Ann" << "5" << "Bob" << "" << "5|" << "earlier" << unchanged;
+    QTest::newRow("first wins") << "Ann" << "3" << "Bob" << "1" << "3|1" << "Ann" << firstWins;
+    QTest::newRow("second wins") << "Ann" << "1" << "Bob" << "3" << "1|3" << "Bob" << secondWins;
+    QTest::newRow("tie") << "Ann" << "2" << "Bob" << "2" << "2|2" << "earlier" << tied;
+    QTest::newRow("words against 0 tie") << "Ann" << "abc" << "Bob" << "0" << "abc|0" << "earlier" << tied;
+    QTest::newRow("12 points beats 9") << "Ann" << "12 points" << "Bob" << "9" << "12 points|9" << "Ann" << firstWins;
+    QTest::newRow("2.5 beats 2.49") << "Ann" << "2.5" << "Bob" << "2.49" << "2.5|2.49" << "Ann" << firstWins;
+    QTest::newRow("-1 loses to 0") << "Ann" << "-1" << "Bob" << "0" << "-1|0" << "Bob" << secondWins;
+    QTest::newRow("blank is not empty") << "Ann" << " " << "Bob" << "0" << " |0" << "earlier" << tied;
+    QTest::newRow("2,5 ties 2") << "Ann" << "2,5" << "Bob" << "2" << "2,5|2" << "earlier" << tied;
+    QTest::newRow("0x10 loses to 1") << "Ann" << "0x10" << "Bob" << "1" << "0x10|1" << "Bob" << secondWins;
+    QTest::newRow("1e3 beats 999") << "Ann" << "1e3" << "Bob" << "999" << "1e3|999" << "Ann" << firstWins;
+    QTest::newRow(" 7 beats 6") << "Ann" << " 7" << "Bob" << "6" << " 7|6" << "Ann" << firstWins;
+    QTest::newRow("huge exponent beats largest") << "Ann" << "1e999" << "Bob" << "1e308" << "1e999|1e308" << "Ann" << firstWins;
+    QTest::newRow("two huge exponents tie") << "Ann" << "1e999" << "Bob" << "2e999" << "1e999|2e999" << "earlier" << tied;
+    QTest::newRow("huge negative loses") << "Ann" << "-1e999" << "Bob" << "0" << "-1e999|0" << "Bob" << secondWins;
+    QTest::newRow("bye against bye") << "Bye" << "" << "BYE" << "3" << "0|0" << "Bye" << unchanged;
+    QTest::newRow("entrant without score against bye") << "Ann" << "" << "bye" << "7" << "|0" << "earlier" << unchanged;
+    QTest::newRow("entrant 3 against bye") << "Ann" << "3" << "Bye" << "" << "3|0" << "Ann" << firstWins;
+    QTest::newRow("entrant 0 against bye ties") << "Ann" << "0" << "Bye" << "" << "0|0" << "earlier" << tied;
+    QTest::newRow("bye against entrant 0") << "Bye" << "" << "Bob" << "0" << "0|0" << "Bye" << unchanged;
+    QTest::newRow("bye beats negative, own text") << "bYe" << "9" << "Bob" << "-2" << "0|-2" << "bYe" << firstWins;
+    QTest::newRow("blank before bye is a name") << " Bye" << "" << "Bob" << "1" << "|1" << "earlier" << unchanged;
+    QTest::newRow("empty names, winner's empty name") << "" << "4" << "" << "2" << "4|2" << "" << firstWins;
+}
+
+void TestUpdate::onePair() {
+    QFETCH(QString, name0);
+    QFETCH(QString, score0);
+    QFETCH(QString, name1);
+    QFETCH(QString, score1);
+    QFETCH(QString, scoresAfter);
+    QFETCH(QString, next);
+    QFETCH(PairColours, colours);
+
+    ChartFixture chart;
+    ChartFixture::type(chart.name(16, 0), name0);
+    ChartFixture::type(chart.score(16, 0), score0);
+    ChartFixture::type(chart.name(16, 1), name1);
+    ChartFixture::type(chart.score(16, 1), score1);
+    ChartFixture::type(chart.name(8, 0), QStringLiteral("earlier"));
+    chart.click("cmdUpdate");
+
+    QCOMPARE(chart.score(16, 0)->text() + '|' + chart.score(16, 1)->text(), scoresAfter);
+    QCOMPARE(chart.name(8, 0)->text(), next);
+    const PairColours actual{chart.name(16, 0)->backColor(), chart.score(16, 0)->backColor(),
+                             chart.name(16, 1)->backColor(), chart.score(16, 1)->backColor()};
+    QCOMPARE(actual, colours);
+    QCOMPARE(chart.name(8, 0)->backColor(), white);
+}
+
+void TestUpdate::emptyChart() {
+    ChartFixture chart;
+    chart.click("cmdUpdate");
+    for (int round : {16, 8, 4, 2}) {
+        for (int slot = 0; slot < round; ++slot) {
+            QVERIFY(chart.name(round, slot)->isReadOnly());
+            QVERIFY(!chart.score(round, slot)->isReadOnly());
+            QVERIFY(chart.name(round, slot)->text().isEmpty());
+            QVERIFY(chart.score(round, slot)->text().isEmpty());
+            QCOMPARE(chart.name(round, slot)->backColor(), white);
+            QCOMPARE(chart.score(round, slot)->backColor(), yellow);
+        }
+    }
+    QVERIFY(!chart.winner()->isReadOnly());
+    QVERIFY(chart.winner()->text().isEmpty());
+    QVERIFY(!chart.button("cmdRandPlayers")->isEnabled());
+    QVERIFY(!chart.button("cmdRandMatches")->isEnabled());
+    QVERIFY(chart.button("cmdUpdate")->isEnabled());
+    // A read-only name box takes no more typing.
+    QTest::keyClicks(chart.name(16, 0), "x");
+    QVERIFY(chart.name(16, 0)->text().isEmpty());
+}
+
+// Every score of every round typed before the first click: the higher slot
+// number always wins, so P15 must come through to the winner box.
+void TestUpdate::wholeChartInOneClick() {
+    ChartFixture chart;
+    for (int slot = 0; slot < 16; ++slot) {
+        ChartFixture::type(chart.name(16, slot), QStringLiteral("P%1").arg(slot));
+        ChartFixture::type(chart.score(16, slot), QString::number(slot));
+    }
+    for (int round : {8, 4, 2})
+        for (int slot = 0; slot < round; ++slot)
+            ChartFixture::type(chart.score(round, slot), QString::number(slot));
+    chart.click("cmdUpdate");
+
+    for (int slot = 0; slot < 8; ++slot)
+        QCOMPARE(chart.name(8, slot)->text(), QStringLiteral("P%1").arg(2 * slot + 1));
+    for (int slot = 0; slot < 4; ++slot)
+        QCOMPARE(chart.name(4, slot)->text(), QStringLiteral("P%1").arg(4 * slot + 3));
+    QCOMPARE(chart.name(2, 0)->text(), QStringLiteral("P7"));
+    QCOMPARE(chart.name(2, 1)->text(), QStringLiteral("P15"));
+    QCOMPARE(chart.winner()->text(), QStringLiteral("P15"));
+    QCOMPARE(chart.name(2, 1)->backColor(), won);
+    QCOMPARE(chart.score(2, 0)->backColor(), yellow);
+    QCOMPARE(chart.winner()->backColor(), ChartLayout::winnerBack);
+}
+
+void TestUpdate::laterClickReversesMatch() {
+    ChartFixture chart;
+    ChartFixture::type(chart.name(16, 0), QStringLiteral("Ann"));
+    ChartFixture::type(chart.name(16, 1), QStringLiteral("Bob"));
+    ChartFixture::type(chart.name(16, 2), QStringLiteral("Cid"));
+    ChartFixture::type(chart.score(16, 0), QStringLiteral("3"));
+    ChartFixture::type(chart.score(16, 1), QStringLiteral("1"));
+    ChartFixture::type(chart.score(16, 2), QStringLiteral("1"));
+    ChartFixture::type(chart.score(16, 3), QStringLiteral("0"));
+    ChartFixture::type(chart.score(8, 0), QStringLiteral("5"));
+    ChartFixture::type(chart.score(8, 1), QStringLiteral("4"));
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Ann"));
+    QCOMPARE(chart.name(4, 0)->text(), QStringLiteral("Ann"));
+
+    ChartFixture::type(chart.score(16, 1), QStringLiteral("4"));
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Bob"));
+    QCOMPARE(chart.name(16, 0)->backColor(), white);
+    QCOMPARE(chart.score(16, 0)->backColor(), yellow);
+    QCOMPARE(chart.name(16, 1)->backColor(), won);
+    QCOMPARE(chart.score(16, 1)->backColor(), won);
+    // Carried on, the new name is judged with the scores already there.
+    QCOMPARE(chart.name(4, 0)->text(), QStringLiteral("Bob"));
+}
+
+void TestUpdate::decidedMatchTurnedIntoTie() {
+    ChartFixture chart;
+    ChartFixture::type(chart.name(16, 0), QStringLiteral("Ann"));
+    ChartFixture::type(chart.score(16, 0), QStringLiteral("3"));
+    ChartFixture::type(chart.score(16, 1), QStringLiteral("1"));
+    chart.click("cmdUpdate");
+    ChartFixture::type(chart.score(16, 1), QStringLiteral("3"));
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Ann"));
+    for (TextBox* box : {chart.name(16, 0), chart.score(16, 0), chart.name(16, 1), chart.score(16, 1)})
+        QCOMPARE(box->backColor(), tie);
+}
+
+void TestUpdate::emptiedScoreKeepsResult() {
+    ChartFixture chart;
+    ChartFixture::type(chart.name(16, 1), QStringLiteral("Bob"));
+    ChartFixture::type(chart.score(16, 0), QStringLiteral("1"));
+    ChartFixture::type(chart.score(16, 1), QStringLiteral("3"));
+    chart.click("cmdUpdate");
+    ChartFixture::type(chart.score(16, 1), QString());
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Bob"));
+    QCOMPARE(chart.name(16, 1)->backColor(), won);
+    QCOMPARE(chart.score(16, 0)->backColor(), yellow);
+}
+
+void TestUpdate::final_data() {
+    QTest::addColumn<QString>("finalist0");
+    QTest::addColumn<QString>("score0");
+    QTest::addColumn<QString>("score1");
+    QTest::addColumn<QString>("winner");
+    QTest::addColumn<PairColours>("colours");
+    QTest::newRow("first finalist wins") << "Ann" << "2" << "1" << "Ann" << PairColours{won, won, white, yellow};
+    QTest::newRow("second finalist wins") << "Ann" << "1" << "2" << "Bob" << PairColours{white, yellow, won, won};
+    QTest::newRow("tie with a bye first") << "Bye" << "" << "0" << "Bye" << PairColours{white, yellow, white, yellow};
+}
+
+void TestUpdate::final() {
+    QFETCH(QString, finalist0);
+    QFETCH(QString, score0);
+    QFETCH(QString, score1);
+    QFETCH(QString, winner);
+    QFETCH(PairColours, colours);
+    ChartFixture chart;
+    ChartFixture::type(chart.name(2, 0), finalist0);
+    ChartFixture::type(chart.name(2, 1), QStringLiteral("Bob"));
+    ChartFixture::type(chart.score(2, 0), score0);
+    ChartFixture::type(chart.score(2, 1), score1);
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.winner()->text(), winner);
+    const PairColours actual{chart.name(2, 0)->backColor(), chart.score(2, 0)->backColor(),
+                             chart.name(2, 1)->backColor(), chart.score(2, 1)->backColor()};
+    QCOMPARE(actual, colours);
+    QCOMPARE(chart.winner()->backColor(), ChartLayout::winnerBack);
+}
+
+// The winner's name goes on exactly as typed: blanks and any character kept.
+void TestUpdate::namesOfWinnersAreWholeTexts() {
+    ChartFixture chart;
+    const QString name = QString::fromUtf8("  Łukasz 李 ");
+    ChartFixture::type(chart.name(16, 14), name);
+    ChartFixture::type(chart.score(16, 14), QStringLiteral("10"));
+    ChartFixture::type(chart.score(16, 15), QStringLiteral("9"));
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.name(8, 7)->text(), name);
+}
+
+QTEST_MAIN(TestUpdate)
+#include "tst_update.moc"
