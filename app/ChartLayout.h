@@ -47,6 +47,7 @@ inline constexpr Point containerAt{0, 0};
 inline constexpr Size containerSize{11835, 8565};
 inline constexpr Size captionSize{1620, 225};
 
+// clang-format off
 inline constexpr Slot round16Slots[] = {
     {60, 60, 255},   {60, 675, 870},   {60, 1110, 1305}, {60, 1710, 1905},
     {60, 2145, 2340}, {60, 2760, 2955}, {60, 3195, 3390}, {60, 3810, 4005},
@@ -81,6 +82,8 @@ inline constexpr std::array<Round, 4> rounds{{
     {"Final", "txtVorrel2Name", "txtScore2", "lblMatch2", {1600, 225}, {1605, 225}, finalSlots,
      finalCaptions},
 }};
+
+// clang-format on
 
 inline constexpr Point winnerAt{8670, 4140};
 inline constexpr Size winnerSize{1600, 345};
@@ -120,6 +123,7 @@ inline constexpr Button buttons[] = {
 // the stub towards the next round. Connectors 0-7 belong to the round of 16,
 // 8-11 to the round of 8, 12-13 to the round of 4 and 14 to the final.
 using Connector = std::array<Line, 4>;
+// clang-format off
 inline constexpr Connector connectors[] = {
     {{{{1770, 300}, {1950, 300}}, {{1950, 300}, {1950, 855}}, {{1770, 840}, {1950, 840}}, {{1950, 570}, {2130, 570}}}},
     {{{{1770, 1350}, {1950, 1350}}, {{1950, 1350}, {1950, 1905}}, {{1770, 1890}, {1950, 1890}}, {{1950, 1620}, {2130, 1620}}}},
@@ -137,6 +141,7 @@ inline constexpr Connector connectors[] = {
     {{{{6060, 5280}, {6240, 5280}}, {{6240, 5280}, {6240, 7400}}, {{6060, 7380}, {6240, 7380}}, {{6240, 6330}, {6420, 6330}}}},
     {{{{8190, 2130}, {8370, 2130}}, {{8370, 2130}, {8370, 6310}}, {{8190, 6300}, {8370, 6300}}, {{8370, 4290}, {8550, 4290}}}},
 };
+// clang-format on
 
 // Backgrounds of the boxes. Name boxes keep the toolkit's text-box colour.
 inline constexpr Colour::Bgr scoreBack = 0x00C0FFFF;

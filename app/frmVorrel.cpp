@@ -177,7 +177,9 @@ void frmVorrel::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-bool frmVorrel::isBye(const QString& name) { return name.toUpper() == QLatin1String("BYE"); }
+bool frmVorrel::isBye(const QString& name) {
+    return name.toUpper() == QLatin1String("BYE");
+}
 
 void frmVorrel::cmdUpdateClick() {
     cmdRandPlayers->setEnabled(false);

@@ -17,7 +17,9 @@ QSizeF Desktop::screenSizeTwips() {
     return {Twips::fromPixels(size.width()), Twips::fromPixels(size.height())};
 }
 
-QString Desktop::programDirectory() { return QCoreApplication::applicationDirPath(); }
+QString Desktop::programDirectory() {
+    return QCoreApplication::applicationDirPath();
+}
 
 namespace {
 

@@ -10,7 +10,9 @@ namespace {
 // stopping there keeps the sum below from overflowing.
 constexpr long long exponentCap = 1'000'000'000;
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "platform/Random.h"
 
-float RandomSource::next() { return float(engine() >> 8) * 0x1p-24f; }
+float RandomSource::next() {
+    return float(engine() >> 8) * 0x1p-24f;
+}
 
 RandomSource& programRandom() {
     static RandomSource source;

@@ -9,7 +9,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     setTextMargins(0, -1, 0, -1);
 }
 
-Colour::Bgr TextBox::backColor() const { return Colour::fromQColor(palette().color(QPalette::Base)); }
+Colour::Bgr TextBox::backColor() const {
+    return Colour::fromQColor(palette().color(QPalette::Base));
+}
 
 void TextBox::setBackColor(Colour::Bgr colour) {
     QPalette p = palette();

@@ -13,8 +13,12 @@ namespace Twips {
 
 constexpr int perPixel = 15;
 
-constexpr double toPixels(double twips) { return twips / perPixel; }
-constexpr double fromPixels(double pixels) { return pixels * perPixel; }
+constexpr double toPixels(double twips) {
+    return twips / perPixel;
+}
+constexpr double fromPixels(double pixels) {
+    return pixels * perPixel;
+}
 
 // A rectangle given in twips, in whole logical pixels. Both edges are rounded,
 // not the size, so neighbouring boxes keep their distance.

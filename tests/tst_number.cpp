@@ -51,8 +51,8 @@ void TestNumber::leadingValue_data() {
     QTest::newRow("absurd exponent") << "9e99999999999999999999999" << inf;
     QTest::newRow("zero with huge exponent") << "0e999999" << 0.0;
     QTest::newRow("thousands of digits") << "1" + QString(5000, '0') << inf;
-    QTest::newRow("thousands of digits, exponent back") << "1" + QString(5000, '0') + "e-5000"
-                                                        << 1.0;
+    QTest::newRow("thousands of digits, exponent back")
+        << "1" + QString(5000, '0') + "e-5000" << 1.0;
     QTest::newRow("long fraction") << "0." + QString(5000, '0') + "1e5001" << 1.0;
     QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
 }

@@ -49,6 +49,7 @@ void TestUpdate::onePair_data() {
     const PairColours secondWins{white, yellow, won, won};
     const PairColours tied{tie, tie, tie, tie};
 
+    // clang-format off
     QTest::newRow("first score empty") << "Ann" << "" << "Bob" << "5" << "|5" << "earlier" << unchanged;
     QTest::newRow("second score empty") << "Ann" << "5" << "Bob" << "" << "5|" << "earlier" << unchanged;
     QTest::newRow("first wins") << "Ann" << "3" << "Bob" << "1" << "3|1" << "Ann" << firstWins;
@@ -74,6 +75,7 @@ void TestUpdate::onePair_data() {
     QTest::newRow("bye beats negative, own text") << "bYe" << "9" << "Bob" << "-2" << "0|-2" << "bYe" << firstWins;
     QTest::newRow("blank before bye is a name") << " Bye" << "" << "Bob" << "1" << "|1" << "earlier" << unchanged;
     QTest::newRow("empty names, winner's empty name") << "" << "4" << "" << "2" << "4|2" << "" << firstWins;
+    // clang-format on
 }
 
 void TestUpdate::onePair() {
@@ -184,7 +186,8 @@ void TestUpdate::decidedMatchTurnedIntoTie() {
     ChartFixture::type(chart.score(16, 1), QStringLiteral("3"));
     chart.click("cmdUpdate");
     QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Ann"));
-    for (TextBox* box : {chart.name(16, 0), chart.score(16, 0), chart.name(16, 1), chart.score(16, 1)})
+    for (TextBox* box :
+         {chart.name(16, 0), chart.score(16, 0), chart.name(16, 1), chart.score(16, 1)})
         QCOMPARE(box->backColor(), tie);
 }
 
@@ -207,9 +210,18 @@ void TestUpdate::final_data() {
     QTest::addColumn<QString>("score1");
     QTest::addColumn<QString>("winner");
     QTest::addColumn<PairColours>("colours");
-    QTest::newRow("first finalist wins") << "Ann" << "2" << "1" << "Ann" << PairColours{won, won, white, yellow};
-    QTest::newRow("second finalist wins") << "Ann" << "1" << "2" << "Bob" << PairColours{white, yellow, won, won};
-    QTest::newRow("tie with a bye first") << "Bye" << "" << "0" << "Bye" << PairColours{white, yellow, white, yellow};
+    QTest::newRow("first finalist wins") << "Ann"
+                                         << "2"
+                                         << "1"
+                                         << "Ann" << PairColours{won, won, white, yellow};
+    QTest::newRow("second finalist wins") << "Ann"
+                                          << "1"
+                                          << "2"
+                                          << "Bob" << PairColours{white, yellow, won, won};
+    QTest::newRow("tie with a bye first") << "Bye"
+                                          << ""
+                                          << "0"
+                                          << "Bye" << PairColours{white, yellow, white, yellow};
 }
 
 void TestUpdate::final() {

@@ -129,8 +129,7 @@ void TestWindow::geometry() {
 
 void TestWindow::legendReadable() {
     ChartFixture chart;
-    const QColor background =
-        chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
+    const QColor background = chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
     for (int i = 0; i < 3; ++i) {
         QLabel* label = chart.control<QLabel>(QStringLiteral("Label1_%1").arg(i));
         QCOMPARE(label->text(), QLatin1String(ChartLayout::legend[i].caption));
@@ -148,8 +147,7 @@ void TestWindow::legendReadable() {
 void TestWindow::connectorsVisible() {
     ChartFixture chart;
     const QImage image = chart.window.grab().toImage();
-    const QColor background =
-        chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
+    const QColor background = chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
     for (const ChartLayout::Connector& connector : ChartLayout::connectors) {
         for (const ChartLayout::Line& line : connector) {
             const QPoint middle(int(Twips::toPixels((line.from.x + line.to.x) / 2.0)),
