@@ -2,8 +2,10 @@
 
 #include "app/ChartCanvas.h"
 #include "app/ChartLayout.h"
+#include "lib/FileLib.h"
 #include "platform/Desktop.h"
 #include "platform/Number.h"
+#include "platform/Random.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
 
@@ -12,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 namespace {
 
@@ -133,9 +136,11 @@ void frmVorrel::createButtons() {
         switch (button.command) {
         case ChartLayout::Command::RandPlayers:
             cmdRandPlayers = push;
+            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdRandPlayersClick);
             break;
         case ChartLayout::Command::RandMatches:
             cmdRandMatches = push;
+            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdRandMatchesClick);
             break;
         case ChartLayout::Command::Update:
             cmdUpdate = push;
@@ -227,5 +232,73 @@ void frmVorrel::judgePair(const Round& round, int i) {
     } else {
         for (TextBox* box : {firstName, firstScore, secondName, secondScore})
             box->setBackColor(clrTie);
+    }
+}
+
+void frmVorrel::Shuffle(std::span<QString> list, int count) {
+    Q_ASSERT(count >= 1 && std::size_t(count) <= list.size());
+    RandomSource& random = programRandom();
+    for (int pass = 1; pass <= 100; ++pass) {
+        const auto a = std::size_t(std::floor(double(random.next()) * double(count)));
+        const auto b = std::size_t(std::floor(double(random.next()) * double(count)));
+        std::swap(list[a], list[b]);
+    }
+}
+
+// Shuffles the 16 entrants, then packs the names to the top of the column and
+// fills the places below them with "Bye". Empty places and byes are dropped
+// and re-created; a name of blanks is a player.
+void frmVorrel::cmdRandPlayersClick() {
+    std::array<QString, 16> players;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i] = txtVorrel16Name[i]->text();
+        txtVorrel16Name[i]->setText(QStringLiteral("Bye"));
+    }
+    Shuffle(players, int(players.size()));
+    std::size_t k = 0;
+    for (const QString& player : players)
+        if (!player.isEmpty() && !isBye(player))
+            txtVorrel16Name[k++]->setText(player);
+}
+
+// Reads the games of one round into the pool from entry 0 and returns how many
+// entries take part in the shuffle. A list shorter than the round is read
+// again until it covers every match; a round without games counts its matches
+// and so draws from what the earlier rounds left in the pool. Reading stops
+// after the 100 games the pool has room for.
+int frmVorrel::readGamePool(std::span<QString> pool, const QString& path, const QString& section,
+                            int matches) {
+    const int room = int(pool.size()) - 1;
+    int i = 0;
+    int j = 0;
+    for (;;) {
+        pool[j] = FileLib::ReadIniString(path, section, QString::number(i + 1));
+        if (!pool[j].isEmpty()) {
+            ++i;
+            ++j;
+            if (j == room)
+                return j;
+            continue;
+        }
+        if (j >= matches)
+            return j;
+        if (j == 0)
+            return matches;
+        i = 0;
+    }
+}
+
+// Draws a game for each of the 15 matches from games.ini beside the program,
+// round by round, all on one pool.
+void frmVorrel::cmdRandMatchesClick() {
+    std::array<QString, 101> pool;
+    const QString path = Desktop::programDirectory() + QStringLiteral("/games.ini");
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        const Round& round = rounds[r];
+        const int matches = int(round.captions.size());
+        const int count = readGamePool(pool, path, QStringLiteral("Round%1").arg(r + 1), matches);
+        Shuffle(pool, count);
+        for (int k = 0; k < matches; ++k)
+            round.captions[k]->setText(pool[k]);
     }
 }

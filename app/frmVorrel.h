@@ -39,6 +39,8 @@ protected:
 
 private slots:
     void cmdUpdateClick();
+    void cmdRandPlayersClick();
+    void cmdRandMatchesClick();
 
 private:
     // The controls of one round, and the name boxes its winners go to.
@@ -57,6 +59,11 @@ private:
 
     void judgePair(const Round& round, int i);
     static bool isBye(const QString& name);
+
+    // 100 swaps of two randomly drawn entries among the first count.
+    void Shuffle(std::span<QString> list, int count);
+    static int readGamePool(std::span<QString> pool, const QString& path, const QString& section,
+                            int matches);
 
     ChartCanvas* Picture1 = nullptr;
 

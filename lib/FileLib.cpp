@@ -1,0 +1,12 @@
+#include "lib/FileLib.h"
+
+#include "platform/ProfileFile.h"
+
+QString FileLib::ReadIniString(const QString& path, const QString& section, const QString& key) {
+    // A buffer of 256 characters, of which the reader may fill 255 less one for
+    // the terminating zero it reserves: values are cut to 254 characters.
+    constexpr int bufferSize = 256;
+    QString buffer(bufferSize, QChar());
+    const int count = ProfileFile::getString(section, key, QString(), buffer, bufferSize - 1, path);
+    return count != 0 ? buffer.first(count) : QString();
+}

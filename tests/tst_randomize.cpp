@@ -1,0 +1,296 @@
+#include "ChartFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+QString gamesPath() {
+    return QCoreApplication::applicationDirPath() + "/games.ini";
+}
+
+void writeGames(const QByteArray& bytes) {
+    QFile file(gamesPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(gamesPath()));
+}
+
+// A section with the games "<prefix>1" ... "<prefix>count".
+QByteArray section(int round, int count, const QByteArray& prefix) {
+    QByteArray text = "[Round" + QByteArray::number(round) + "]\r\n";
+    for (int i = 1; i <= count; ++i)
+        text += QByteArray::number(i) + "=" + prefix + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+QStringList names(ChartFixture& chart) {
+    QStringList list;
+    for (int slot = 0; slot < 16; ++slot)
+        list << chart.name(16, slot)->text();
+    return list;
+}
+
+QStringList captions(ChartFixture& chart, int round) {
+    QStringList list;
+    for (int match = 0; match < std::max(1, round / 2); ++match)
+        list << chart.caption(round, match)->text();
+    return list;
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// What a fresh start shows after typing P01..P16 and pressing "Randomize
+// Players", "Randomize Games" and "Randomize Players" again.
+QString freshRun() {
+    ChartFixture chart;
+    for (int slot = 0; slot < 16; ++slot)
+        ChartFixture::type(chart.name(16, slot),
+                           QStringLiteral("P%1").arg(slot + 1, 2, 10, QChar('0')));
+    chart.click("cmdRandPlayers");
+    QStringList lines{names(chart).join(' ')};
+    chart.click("cmdRandMatches");
+    for (int round : {16, 8, 4, 2})
+        lines << captions(chart, round).join(' ');
+    chart.click("cmdRandPlayers");
+    lines << names(chart).join(' ');
+    return lines.join('\n');
+}
+
+const QByteArray sampleGames =
+    section(1, 8, "A") + section(2, 5, "B") + section(3, 2, "C") + section(4, 1, "D");
+
+} // namespace
+
+class TestRandomize : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QFile::remove(gamesPath()); }
+    void freshStartIsFixed();
+    void players_data();
+    void players();
+    void playersTwiceKeepsNames();
+    void playersLeaveTheRestAlone();
+    void gamesPerMatch_data();
+    void gamesPerMatch();
+    void missingFile();
+    void roundWithoutGamesTakesLeftovers();
+    void gapEndsList();
+    void longValueIsCut();
+    void hundredGames_data();
+    void hundredGames();
+};
+
+// Two separate processes, each a fresh start, give the same fixed draws.
+void TestRandomize::freshStartIsFixed() {
+    writeGames(sampleGames);
+    QStringList outputs;
+    for (int run = 0; run < 2; ++run) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {"--fresh-run"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        outputs << QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    QCOMPARE(outputs[0], outputs[1]);
+    // The standard fixes the generator's sequence, so these are the same on
+    // every machine and compiler.
+    const QString expected =
+        QStringLiteral("P10 P12 P06 P01 P15 P14 P07 P04 P13 P03 P05 P16 P02 P09 P08 P11\n"
+                       "A5 A7 A6 A3 A4 A1 A2 A8\n"
+                       "B5 B2 B1 B4\n"
+                       "C2 C1\n"
+                       "D1\n"
+                       "P06 P07 P01 P03 P10 P09 P15 P13 P08 P12 P04 P16 P02 P11 P05 P14");
+    QCOMPARE(outputs[0], expected);
+}
+
+void TestRandomize::players_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("kept");
+
+    QStringList sixteen;
+    for (int i = 1; i <= 16; ++i)
+        sixteen << QStringLiteral("Name %1").arg(i);
+    QStringList nine(16);
+    const QStringList nineNames{"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus", "Hal", "Ida"};
+    for (int i = 0; i < 9; ++i)
+        nine[(i * 7 + 3) % 16] = nineNames[i];
+    QStringList byes{"bye", "BYE", "bYe", " bye", "byes", "Bye ", "Ann"};
+    byes.resize(16);
+    QStringList blank(16);
+    blank[5] = " ";
+
+    QTest::newRow("sixteen names") << sixteen << sixteen;
+    QTest::newRow("nine names anywhere") << nine << nineNames;
+    QTest::newRow("all empty") << QStringList(16) << QStringList();
+    QTest::newRow("bye spellings") << byes << QStringList{" bye", "byes", "Bye ", "Ann"};
+    QTest::newRow("a blank name is a player") << blank << QStringList{" "};
+}
+
+// The kept names fill the top of the column in some order; "Bye" fills the rest.
+void TestRandomize::players() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, kept);
+    ChartFixture chart;
+    for (int slot = 0; slot < 16; ++slot)
+        ChartFixture::type(chart.name(16, slot), typed[slot]);
+    chart.click("cmdRandPlayers");
+    const QStringList after = names(chart);
+    QCOMPARE(sorted(after.mid(0, kept.size())), sorted(kept));
+    QCOMPARE(after.mid(kept.size()), QStringList(16 - kept.size(), "Bye"));
+}
+
+void TestRandomize::playersTwiceKeepsNames() {
+    ChartFixture chart;
+    for (int slot = 0; slot < 9; ++slot)
+        ChartFixture::type(chart.name(16, slot), QStringLiteral("N%1").arg(slot));
+    chart.click("cmdRandPlayers");
+    const QStringList first = names(chart);
+    chart.click("cmdRandPlayers");
+    const QStringList second = names(chart);
+    QCOMPARE(sorted(second), sorted(first));
+    QCOMPARE(second.mid(9), QStringList(7, "Bye"));
+    QVERIFY(second != first);
+}
+
+void TestRandomize::playersLeaveTheRestAlone() {
+    writeGames(sampleGames);
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    const QStringList games = captions(chart, 16) + captions(chart, 8);
+    ChartFixture::type(chart.score(16, 3), "7");
+    ChartFixture::type(chart.name(8, 1), "Later");
+    ChartFixture::type(chart.winner(), "Champion");
+    chart.click("cmdRandPlayers");
+    QCOMPARE(chart.score(16, 3)->text(), QStringLiteral("7"));
+    QCOMPARE(chart.name(8, 1)->text(), QStringLiteral("Later"));
+    QCOMPARE(chart.winner()->text(), QStringLiteral("Champion"));
+    QCOMPARE(captions(chart, 16) + captions(chart, 8), games);
+    QVERIFY(!chart.name(16, 0)->isReadOnly());
+    QVERIFY(chart.button("cmdRandMatches")->isEnabled());
+}
+
+// g games for the 8 matches of the round of 16: the pool holds ceil(8 / g)
+// copies of each game, so no game shows on more matches than that; where the
+// pool is exactly 8 entries every copy is shown.
+void TestRandomize::gamesPerMatch_data() {
+    QTest::addColumn<int>("games");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("allShown");
+    QTest::newRow("1 game") << 1 << 8 << true;
+    QTest::newRow("2 games") << 2 << 4 << true;
+    QTest::newRow("3 games") << 3 << 3 << false;
+    QTest::newRow("4 games") << 4 << 2 << true;
+    QTest::newRow("5 games") << 5 << 2 << false;
+    QTest::newRow("6 games") << 6 << 2 << false;
+    QTest::newRow("7 games") << 7 << 2 << false;
+    QTest::newRow("8 games") << 8 << 1 << true;
+    QTest::newRow("20 games") << 20 << 1 << false;
+}
+
+void TestRandomize::gamesPerMatch() {
+    QFETCH(int, games);
+    QFETCH(int, copies);
+    QFETCH(bool, allShown);
+    writeGames(section(1, games, "G"));
+    ChartFixture chart;
+    bool sawMissingGame = false;
+    for (int run = 0; run < 30; ++run) {
+        chart.click("cmdRandMatches");
+        QMap<QString, int> shown;
+        for (const QString& caption : captions(chart, 16))
+            ++shown[caption];
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+            QVERIFY2(it.key().startsWith('G') && it.key().mid(1).toInt() <= games,
+                     qPrintable(it.key()));
+            QVERIFY2(it.value() <= copies, qPrintable(it.key()));
+            if (allShown)
+                QCOMPARE(it.value(), copies);
+        }
+        sawMissingGame = sawMissingGame || shown.size() < std::min(games, 8);
+        if (games == 3)
+            QCOMPARE(sorted({QString::number(shown.values().value(0)),
+                             QString::number(shown.values().value(1)),
+                             QString::number(shown.values().value(2))}),
+                     QStringList({"2", "3", "3"}));
+    }
+    // With 5 games in a pool of 10, some draws leave one game out.
+    if (games == 5)
+        QVERIFY(sawMissingGame);
+}
+
+void TestRandomize::missingFile() {
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    for (int round : {16, 8, 4, 2})
+        QCOMPARE(captions(chart, round), QStringList(std::max(1, round / 2), QString()));
+}
+
+// A round without games shows one empty caption and the captions that the
+// earlier round of the same run left in the pool, never those of a previous run.
+void TestRandomize::roundWithoutGamesTakesLeftovers() {
+    writeGames(sampleGames);
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    writeGames(section(1, 8, "A") + section(4, 1, "D"));
+    chart.click("cmdRandMatches");
+    const QStringList round16 = captions(chart, 16);
+    const QStringList round8 = captions(chart, 8);
+    QCOMPARE(sorted(round8), sorted({QString(), round16[1], round16[2], round16[3]}));
+    QCOMPARE(sorted(captions(chart, 4)), sorted({QString(), round8[1]}));
+    QCOMPARE(captions(chart, 2), QStringList{"D1"});
+}
+
+void TestRandomize::gapEndsList() {
+    writeGames(
+        "[Round1]\r\n1=Darts\r\n2=Chess\r\n4=Pool\r\n[Round2]\r\n1=A\r\n2=B\r\n3=\r\n4=C\r\n");
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    QCOMPARE(sorted(captions(chart, 16)),
+             sorted(QStringList(4, "Darts") + QStringList(4, "Chess")));
+    QCOMPARE(sorted(captions(chart, 8)), sorted({"A", "A", "B", "B"}));
+}
+
+void TestRandomize::longValueIsCut() {
+    writeGames("[Round4]\n1=" + QByteArray(300, 'g') + "\n");
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    QCOMPARE(chart.caption(2, 0)->text(), QString(254, 'g'));
+}
+
+// Every one of 100 games takes part in the draw; beyond 100 the rest are not read.
+void TestRandomize::hundredGames_data() {
+    QTest::addColumn<int>("games");
+    QTest::newRow("exactly 100") << 100;
+    QTest::newRow("150") << 150;
+}
+
+void TestRandomize::hundredGames() {
+    QFETCH(int, games);
+    writeGames(section(1, games, "G"));
+    ChartFixture chart;
+    QSet<int> seen;
+    for (int run = 0; run < 150; ++run) {
+        chart.click("cmdRandMatches");
+        for (const QString& caption : captions(chart, 16))
+            seen.insert(caption.mid(1).toInt());
+    }
+    QVERIFY(seen.contains(100));
+    QCOMPARE(*std::max_element(seen.cbegin(), seen.cend()), 100);
+    QVERIFY(seen.size() > 90);
+}
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--fresh-run") == 0) {
+        printf("%s\n", qPrintable(freshRun()));
+        return 0;
+    }
+    TestRandomize test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_randomize.moc"
