@@ -1,7 +1,9 @@
 #include "app/frmVorrel.h"
 
 #include "app/ChartCanvas.h"
+#include "app/ChartFile.h"
 #include "app/ChartLayout.h"
+#include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
 #include "platform/Desktop.h"
 #include "platform/Number.h"
@@ -14,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -148,9 +151,11 @@ void frmVorrel::createButtons() {
             break;
         case ChartLayout::Command::Save:
             cmdSave = push;
+            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdSaveClick);
             break;
         case ChartLayout::Command::Load:
             cmdLoad = push;
+            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdLoadClick);
             break;
         case ChartLayout::Command::Print:
             cmdPrint = push;
@@ -300,5 +305,54 @@ void frmVorrel::cmdRandMatchesClick() {
         Shuffle(pool, count);
         for (int k = 0; k < matches; ++k)
             round.captions[k]->setText(pool[k]);
+    }
+}
+
+std::vector<TextBox*> frmVorrel::chartFileBoxes() const {
+    std::vector<TextBox*> boxes;
+    for (const Round& round : rounds)
+        for (std::size_t slot = 0; slot < round.names.size(); ++slot)
+            boxes.insert(boxes.end(), {round.names[slot], round.scores[slot]});
+    boxes.push_back(txtWinner);
+    return boxes;
+}
+
+void frmVorrel::cmdSaveClick() {
+    const QString path =
+        ComDlgLib::ShowSaveDialog(QStringLiteral(".\\"), QStringLiteral("*.vorrel"), 0,
+                                  QStringLiteral("MyVorrel.vorrel"), QString());
+    if (path.isEmpty())
+        return;
+    QStringList texts;
+    for (const TextBox* box : chartFileBoxes())
+        texts << box->text();
+    const QString error = ChartFile::save(path, texts);
+    if (!error.isEmpty())
+        Desktop::showMessage(this, QStringLiteral("Error: ") + error);
+}
+
+// Reads and checks the whole file before any box changes, so a file that
+// fails leaves the chart as it was.
+void frmVorrel::cmdLoadClick() {
+    const QString path = ComDlgLib::ShowOpenDialog(
+        QStringLiteral(".\\"), QStringLiteral("*.vorrel"), 0, QString(), QString());
+    if (path.isEmpty())
+        return;
+    const ChartFile::Loaded chart = ChartFile::load(path);
+    if (!chart.error.isEmpty()) {
+        Desktop::showMessage(this, QStringLiteral("Error: ") + chart.error);
+        return;
+    }
+    const std::vector<TextBox*> boxes = chartFileBoxes();
+    for (std::size_t line = 0; line < boxes.size(); ++line)
+        boxes[line]->setText(chart.lines[int(line)]);
+    // A name in the round of 8 means the draw has been played from. Only
+    // spaces count as blank here.
+    for (const TextBox* name : txtVorrel8Name) {
+        const QString& text = name->text();
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' '; })) {
+            cmdRandPlayers->setEnabled(false);
+            cmdRandMatches->setEnabled(false);
+        }
     }
 }

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <array>
 #include <span>
+#include <vector>
 
 class ChartCanvas;
 class QLabel;
@@ -41,6 +42,8 @@ private slots:
     void cmdUpdateClick();
     void cmdRandPlayersClick();
     void cmdRandMatchesClick();
+    void cmdSaveClick();
+    void cmdLoadClick();
 
 private:
     // The controls of one round, and the name boxes its winners go to.
@@ -56,6 +59,9 @@ private:
     void createButtons();
     void centreOnScreen();
     void fixHighlightColours();
+
+    // The 61 boxes a chart file holds, in the file's order.
+    std::vector<TextBox*> chartFileBoxes() const;
 
     void judgePair(const Round& round, int i);
     static bool isBye(const QString& name);

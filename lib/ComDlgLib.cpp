@@ -1,0 +1,77 @@
+#include "lib/ComDlgLib.h"
+
+#include "platform/Printers.h"
+
+#include <limits>
+#include <optional>
+
+frmComDlgLib::frmComDlgLib() {
+    setObjectName(QStringLiteral("frmComDlgLib"));
+}
+
+frmComDlgLib& frmComDlgLib::instance() {
+    // Kept until the process ends, like the dialogs' settings.
+    static frmComDlgLib* const host = new frmComDlgLib;
+    return *host;
+}
+
+namespace {
+
+std::optional<qint16> narrowed(qint32 value) {
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(value);
+}
+
+} // namespace
+
+QString ComDlgLib::ShowOpenDialog(const QString& initialDirectory, const QString& filter,
+                                  qint32 flags, const QString& fileName, const QString& title) {
+    frmComDlgLib& host = frmComDlgLib::instance();
+    CommonDialog& dialog = host.ComDlg;
+    if (!title.isEmpty())
+        dialog.dialogTitle = title;
+    dialog.filter = filter;
+    dialog.cancelError = true;
+    dialog.initDir = initialDirectory;
+    dialog.flags = flags;
+    dialog.fileName = fileName;
+    if (!dialog.showOpen(&host))
+        return QString();
+    return dialog.fileName;
+}
+
+QString ComDlgLib::ShowSaveDialog(const QString& initialDirectory, const QString& filter,
+                                  qint32 flags, const QString& fileName, const QString& title) {
+    frmComDlgLib& host = frmComDlgLib::instance();
+    CommonDialog& dialog = host.ComDlg;
+    if (!title.isEmpty())
+        dialog.dialogTitle = title;
+    dialog.initDir = initialDirectory;
+    dialog.filter = filter;
+    dialog.fileName = fileName;
+    dialog.cancelError = true;
+    dialog.flags = flags;
+    if (!dialog.showSave(&host))
+        return QString();
+    return dialog.fileName;
+}
+
+QString ComDlgLib::ShowPrinterDialog(qint32& printValue1, qint32& printValue2) {
+    frmComDlgLib& host = frmComDlgLib::instance();
+    CommonDialog& dialog = host.ComDlg;
+    const std::optional<qint16> first = narrowed(printValue1);
+    if (!first)
+        return QString();
+    dialog.fromPage = *first;
+    const std::optional<qint16> second = narrowed(printValue2);
+    if (!second)
+        return QString();
+    dialog.toPage = *second;
+    dialog.cancelError = true;
+    if (!dialog.showPrinter(&host))
+        return QString();
+    printValue1 = dialog.fromPage;
+    printValue2 = dialog.toPage;
+    return Printers::deviceName(Printers::current());
+}

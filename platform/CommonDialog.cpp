@@ -1,0 +1,49 @@
+#include "platform/CommonDialog.h"
+
+#include "platform/Printers.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+bool CommonDialog::showOpen(QWidget* owner) {
+    return showFileDialog(owner, false);
+}
+
+bool CommonDialog::showSave(QWidget* owner) {
+    return showFileDialog(owner, true);
+}
+
+bool CommonDialog::showFileDialog(QWidget* owner, bool save) {
+    QString directory = initDir;
+    directory.replace(u'\\', u'/');
+    QFileDialog dialog(owner);
+    if (!dialogTitle.isEmpty())
+        dialog.setWindowTitle(dialogTitle);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && (flags & FileMustExist) ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(flags & OverwritePrompt));
+    dialog.setDirectory(QDir(directory).absolutePath());
+    dialog.setNameFilter(filter);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return !cancelError;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    fileName = chosen.first();
+    return true;
+}
+
+bool CommonDialog::showPrinter(QWidget* owner) {
+    QPrinter& printer = Printers::current();
+    printer.setFromTo(fromPage, toPage);
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return !cancelError;
+    fromPage = qint16(printer.fromPage());
+    toPage = qint16(printer.toPage());
+    return true;
+}

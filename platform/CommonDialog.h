@@ -1,0 +1,42 @@
+// One dialog object for the file-open, file-save and print dialogs.
+//
+// The settings are plain members that stay between showings: a caller sets
+// the ones it needs and every other keeps what an earlier showing left. Each
+// Show function shows its dialog modally and returns true when it closed
+// normally; false when the dialog failed or, with cancelError set, when the
+// user cancelled it. After an accepted file dialog fileName holds the full
+// path of the chosen file; after an accepted print dialog the program's
+// current printer is the one the user picked, set up as the user set it.
+//
+// The file dialogs are the desktop's own where it offers one, Qt's otherwise.
+// The dialogs check nothing about the chosen path.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class CommonDialog {
+public:
+    // Option bits for the file dialogs, as the caller's flags carry them.
+    enum Flag : qint32 {
+        OverwritePrompt = 0x2,
+        FileMustExist = 0x1000,
+    };
+
+    QString fileName;
+    QString dialogTitle; // an empty title leaves each dialog its own
+    QString filter;      // a bare pattern such as "*.vorrel"
+    QString initDir;     // "\" or "/" separated; ".\" is the current directory
+    qint32 flags = 0;
+    bool cancelError = false;
+    qint16 fromPage = 0; // the print dialog's page range
+    qint16 toPage = 0;
+
+    bool showOpen(QWidget* owner);
+    bool showSave(QWidget* owner);
+    bool showPrinter(QWidget* owner);
+
+private:
+    bool showFileDialog(QWidget* owner, bool save);
+};

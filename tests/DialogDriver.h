@@ -1,0 +1,115 @@
+// Answers the modal dialogs that a command opens, one after another, the way a
+// user would: by typing into them and pressing their buttons.
+//
+// Queue the answers, then click; each answer runs when the next dialog is on
+// screen. A dialog left without an answer is closed after a few seconds and
+// recorded as unexpected, so a failing test cannot hang.
+#pragma once
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class DialogDriver : public QObject {
+public:
+    using Answer = std::function<void(QDialog*)>;
+
+    DialogDriver() {
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, &DialogDriver::check);
+        poll.start();
+    }
+
+    void then(Answer answer) { answers.push_back(std::move(answer)); }
+
+    // Types a path into a file dialog's name field and presses Return.
+    void typePath(const QString& path) {
+        then([this, path](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (!files)
+                return unexpected(dialog);
+            fileDialogs << files;
+            seenNames << files->findChild<QLineEdit*>("fileNameEdit")->text();
+            seenTitles << files->windowTitle();
+            seenDirectories << files->directory().absolutePath();
+            seenFilters << files->nameFilters().join(';');
+            auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
+            // Typing goes to the focused name field, as for a user.
+            QApplication::setActiveWindow(files);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, path);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+
+    // Presses the dialog's Cancel button.
+    void cancel() {
+        then([this](QDialog* dialog) {
+            seenTitles << dialog->windowTitle();
+            const auto boxes = dialog->findChildren<QDialogButtonBox*>();
+            if (boxes.isEmpty() || !boxes.first()->button(QDialogButtonBox::Cancel))
+                return unexpected(dialog);
+            boxes.first()->button(QDialogButtonBox::Cancel)->click();
+        });
+    }
+
+    // Reads a message box and presses OK.
+    void readMessage() {
+        then([this](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return unexpected(dialog);
+            messages << box->text();
+            messageLooks << QStringLiteral("%1|%2|%3")
+                                .arg(box->windowTitle())
+                                .arg(box->icon() == QMessageBox::NoIcon ? "no icon" : "icon")
+                                .arg(box->buttons().size());
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+
+    bool done() const { return answers.empty(); }
+
+    QStringList messages, messageLooks, seenNames, seenTitles, seenDirectories, seenFilters;
+    QStringList unexpectedDialogs;
+    QList<QFileDialog*> fileDialogs;
+
+private:
+    void check() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (answers.empty() || dialog->property(answeredMark).toBool()) {
+            if (++waited > 300) {
+                dialog->setProperty(answeredMark, true);
+                unexpected(dialog);
+                waited = 0;
+            }
+            return;
+        }
+        waited = 0;
+        dialog->setProperty(answeredMark, true);
+        Answer answer = std::move(answers.front());
+        answers.pop_front();
+        answer(dialog);
+    }
+
+    void unexpected(QDialog* dialog) {
+        unexpectedDialogs << dialog->metaObject()->className();
+        dialog->reject();
+    }
+
+    QTimer poll;
+    std::deque<Answer> answers;
+    static constexpr const char* answeredMark = "answeredByTest";
+    int waited = 0;
+};

@@ -1,0 +1,395 @@
+#include "ChartFixture.h"
+#include "DialogDriver.h"
+
+#include "app/ChartFile.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The chart's 61 boxes in the file's order.
+QList<TextBox*> fileBoxes(ChartFixture& chart) {
+    QList<TextBox*> boxes;
+    for (int round : {16, 8, 4, 2})
+        for (int slot = 0; slot < round; ++slot)
+            boxes << chart.name(round, slot) << chart.score(round, slot);
+    boxes << chart.winner();
+    return boxes;
+}
+
+QStringList texts(ChartFixture& chart) {
+    QStringList list;
+    for (TextBox* box : fileBoxes(chart))
+        list << box->text();
+    return list;
+}
+
+void fill(ChartFixture& chart, const QStringList& lines) {
+    const QList<TextBox*> boxes = fileBoxes(chart);
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(lines.value(i));
+}
+
+QStringList numbered(const QString& stem, int count = 61) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("%1 %2").arg(stem).arg(i);
+    return lines;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// ASCII lines, each ended by CR LF.
+QByteArray crlfLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+// While it lives, the process runs as an ordinary user, since root may read
+// and write anything. The saved user stays root, so it can return.
+struct AsOrdinaryUser {
+    AsOrdinaryUser() {
+        if (geteuid() == 0)
+            dropped = setresgid(65534, 65534, 0) == 0 && setresuid(65534, 65534, 0) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (dropped && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0))
+            qFatal("cannot return to root");
+    }
+    bool dropped = false;
+};
+
+} // namespace
+
+class TestChartFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void emptyChartIs122Bytes();
+    void windowsFileLoadsExactly();
+    void linuxFileLoads();
+    void moreThan61LinesIgnoresRest();
+    void pastedLineBreakStaysOneLine();
+    void badLoad_data();
+    void badLoad();
+    void unreadableFile();
+    void folderIsNoChart();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+    void saveReplacesWithoutQuestion();
+    void loadDisablesRandomize_data();
+    void loadDisablesRandomize();
+    void loadKeepsColoursAndLocks();
+    void cancelChangesNothing();
+
+private:
+    // Saves the chart through the real save dialog, answering it with path.
+    QStringList save(ChartFixture& chart, const QString& path);
+    QStringList load(ChartFixture& chart, const QString& path);
+
+    QTemporaryDir dir;
+};
+
+void TestChartFile::initTestCase() {
+    QVERIFY(dir.isValid());
+    // Open to the ordinary user of the permission tests.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+    QDir::setCurrent(dir.path());
+}
+
+QStringList TestChartFile::save(ChartFixture& chart, const QString& path) {
+    DialogDriver driver;
+    driver.typePath(path);
+    driver.then([&driver](QDialog* d) {
+        driver.messages << "unexpected";
+        d->reject();
+    });
+    chart.click("cmdSave");
+    return driver.messages;
+}
+
+QStringList TestChartFile::load(ChartFixture& chart, const QString& path) {
+    DialogDriver driver;
+    driver.typePath(path);
+    driver.readMessage();
+    chart.click("cmdLoad");
+    if (!driver.messages.isEmpty())
+        [&] { QCOMPARE(driver.messageLooks.first(), QStringLiteral("vorrel|no icon|1")); }();
+    return driver.messages;
+}
+
+void TestChartFile::roundTrip_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("utf8");
+    QStringList spaces = numbered("Entrant");
+    spaces[0] = "  Ann  ";
+    spaces[1] = " ";
+    spaces[2] = "";
+    spaces[60] = "\tChampion ";
+    QStringList ansi = numbered(QString::fromUtf8("Zoë Ñúñez €"));
+    QStringList wide = ansi;
+    wide[3] = QString::fromUtf8("Łukasz");
+    wide[5] = QString::fromUtf8("Đorđe");
+    wide[7] = QString::fromUtf8("李");
+    // Alone among ASCII names, its Windows-1252 bytes would be valid UTF-8.
+    QStringList lookalike = numbered("Entrant");
+    lookalike[9] = QString::fromUtf8("Ã©");
+    QTest::newRow("spaces kept") << spaces << false;
+    QTest::newRow("Windows-1252 names") << ansi << false;
+    QTest::newRow("names beyond Windows-1252") << wide << true;
+    QTest::newRow("Windows-1252 bytes that read as UTF-8") << lookalike << true;
+    QTest::newRow("long names") << numbered(QString(100000, 'n')) << false;
+}
+
+void TestChartFile::roundTrip() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, utf8);
+    const QString path = dir.filePath("round.vorrel");
+    {
+        ChartFixture chart;
+        fill(chart, lines);
+        QCOMPARE(save(chart, path), QStringList());
+    }
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+    QCOMPARE(bytes.count("\r\n"), 61);
+    ChartFixture fresh;
+    QCOMPARE(load(fresh, path), QStringList());
+    QCOMPARE(texts(fresh), lines);
+}
+
+void TestChartFile::emptyChartIs122Bytes() {
+    ChartFixture chart;
+    const QString path = dir.filePath("empty.vorrel");
+    QCOMPARE(save(chart, path), QStringList());
+    QCOMPARE(readAll(path), QByteArray(61, 'x').replace("x", "\r\n"));
+}
+
+void TestChartFile::windowsFileLoadsExactly() {
+    QStringList lines = numbered("Spieler");
+    lines[0] = QString::fromUtf8("Café €");
+    lines[1] = QString::fromUtf8("3½");
+    const QString path = dir.filePath("windows.vorrel");
+    writeAll(path, "Caf\xe9 \x80\r\n3\xbd\r\n" + crlfLines(lines.mid(2)));
+    ChartFixture chart;
+    QCOMPARE(load(chart, path), QStringList());
+    QCOMPARE(texts(chart), lines);
+}
+
+void TestChartFile::linuxFileLoads() {
+    QStringList lines = numbered(QString::fromUtf8("Łukasz"));
+    const QString path = dir.filePath("linux.vorrel");
+    writeAll(path, lines.join('\n').toUtf8()); // LF only, no line end at the end
+    ChartFixture chart;
+    QCOMPARE(load(chart, path), QStringList());
+    QCOMPARE(texts(chart), lines);
+}
+
+void TestChartFile::moreThan61LinesIgnoresRest() {
+    const QString path = dir.filePath("long.vorrel");
+    writeAll(path, crlfLines(numbered("Line", 70)));
+    ChartFixture chart;
+    QCOMPARE(load(chart, path), QStringList());
+    QCOMPARE(texts(chart), numbered("Line"));
+}
+
+void TestChartFile::pastedLineBreakStaysOneLine() {
+    ChartFixture chart;
+    QApplication::clipboard()->setText("Ann\r\nBob\nCid");
+    chart.name(16, 0)->paste();
+    QCOMPARE(chart.name(16, 0)->text(), QStringLiteral("Ann Bob Cid"));
+    const QString path = dir.filePath("pasted.vorrel");
+    QCOMPARE(save(chart, path), QStringList());
+    QCOMPARE(readAll(path).count("\r\n"), 61);
+}
+
+// Each file fails to load: the error names the trouble and nothing on the
+// window changes.
+void TestChartFile::badLoad_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    writeAll(dir.filePath("empty.bin"), QByteArray());
+    writeAll(dir.filePath("sixty.vorrel"), crlfLines(numbered("Line", 60)));
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char(
+            (i * 37 + 11) % 256 == '\r' || (i * 37 + 11) % 256 == '\n' ? 0 : (i * 37 + 11) % 256);
+    writeAll(dir.filePath("binary.bin"), binary);
+    {
+        QFile huge(dir.filePath("huge.bin"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(300) << 20));
+    }
+    QVERIFY(mkfifo(qPrintable(dir.filePath("pipe.vorrel")), 0666) == 0);
+
+    QTest::newRow("empty file") << "empty.bin"
+                                << "is empty";
+    QTest::newRow("60 lines") << "sixty.vorrel"
+                              << "ends after line 60";
+    QTest::newRow("binary") << "binary.bin"
+                            << "ends after line 1,";
+    QTest::newRow("300 MB") << "huge.bin"
+                            << "larger than 64 MiB";
+    QTest::newRow("missing") << "missing.vorrel"
+                             << "No such file or directory";
+    QTest::newRow("named pipe") << "pipe.vorrel"
+                                << "a device or a pipe";
+    QTest::newRow("device") << "/dev/zero"
+                            << "a device or a pipe";
+}
+
+void TestChartFile::badLoad() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    ChartFixture chart;
+    fill(chart, numbered("Before"));
+    const QString path = name.startsWith('/') ? name : dir.filePath(name);
+    const QStringList messages = load(chart, path);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith("Error: ") && messages.first().contains(expected),
+             qPrintable(messages.first()));
+    QVERIFY2(messages.first().contains(path), "the message names the file");
+    QCOMPARE(texts(chart), numbered("Before"));
+    QVERIFY(chart.button("cmdRandPlayers")->isEnabled());
+}
+
+void TestChartFile::unreadableFile() {
+    const QString path = dir.filePath("locked.vorrel");
+    writeAll(path, crlfLines(numbered("Locked")));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    ChartFixture chart;
+    fill(chart, numbered("Before"));
+    QStringList messages;
+    {
+        AsOrdinaryUser user;
+        messages = load(chart, path);
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains("Permission denied"), qPrintable(messages.first()));
+    QCOMPARE(texts(chart), numbered("Before"));
+}
+
+// The file dialog opens a folder whose name is typed, so only the reader
+// itself can be handed one.
+void TestChartFile::folderIsNoChart() {
+    const ChartFile::Loaded loaded = ChartFile::load(dir.path());
+    QVERIFY2(loaded.error.contains("it is a folder"), qPrintable(loaded.error));
+    QVERIFY(loaded.lines.isEmpty());
+}
+
+void TestChartFile::failedSaveKeepsOldFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QDir(dir.path()).mkdir("readonly");
+    writeAll(dir.filePath("readonly/old.vorrel"), crlfLines(numbered("Old")));
+    QVERIFY(QFile::setPermissions(dir.filePath("readonly/old.vorrel"), QFile::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(dir.filePath("readonly"), QFile::Permissions(0x5555)));
+    writeAll(dir.filePath("readonlyfile.vorrel"), crlfLines(numbered("Old")));
+    QVERIFY(QFile::setPermissions(dir.filePath("readonlyfile.vorrel"), QFile::Permissions(0x4444)));
+    QTest::newRow("read-only folder") << dir.filePath("readonly/old.vorrel") << "cannot save";
+    QTest::newRow("read-only file") << dir.filePath("readonlyfile.vorrel") << "cannot save";
+}
+
+void TestChartFile::failedSaveKeepsOldFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    ChartFixture chart;
+    fill(chart, numbered("New"));
+    DialogDriver driver;
+    driver.typePath(path);
+    driver.readMessage();
+    {
+        AsOrdinaryUser user;
+        chart.click("cmdSave");
+    }
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages.first().startsWith("Error: ") &&
+                 driver.messages.first().contains(expected) &&
+                 driver.messages.first().contains(path),
+             qPrintable(driver.messages.first()));
+    QCOMPARE(readAll(path), crlfLines(numbered("Old")));
+}
+
+void TestChartFile::saveReplacesWithoutQuestion() {
+    const QString path = dir.filePath("replace.vorrel");
+    writeAll(path, "old contents");
+    ChartFixture chart;
+    fill(chart, numbered("New"));
+    QCOMPARE(save(chart, path), QStringList());
+    QCOMPARE(readAll(path), crlfLines(numbered("New")));
+}
+
+void TestChartFile::loadDisablesRandomize_data() {
+    QTest::addColumn<QString>("round8Name");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("a name") << "Ann" << false;
+    QTest::newRow("spaces only") << "   " << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("a tab is not a space") << "\t" << false;
+}
+
+void TestChartFile::loadDisablesRandomize() {
+    QFETCH(QString, round8Name);
+    QFETCH(bool, enabled);
+    QStringList lines(61);
+    lines[0] = "Ann";
+    lines[32 + 2 * 5] = round8Name; // txtVorrel8Name(5)
+    const QString path = dir.filePath("round8.vorrel");
+    writeAll(path, crlfLines(lines));
+    ChartFixture chart;
+    QCOMPARE(load(chart, path), QStringList());
+    QCOMPARE(chart.name(8, 5)->text(), round8Name);
+    QCOMPARE(chart.button("cmdRandPlayers")->isEnabled(), enabled);
+    QCOMPARE(chart.button("cmdRandMatches")->isEnabled(), enabled);
+}
+
+void TestChartFile::loadKeepsColoursAndLocks() {
+    ChartFixture chart;
+    ChartFixture::type(chart.score(16, 0), "3");
+    ChartFixture::type(chart.score(16, 1), "1");
+    chart.click("cmdUpdate");
+    const Colour::Bgr won = chart.score(16, 0)->backColor();
+    const QString path = dir.filePath("plain.vorrel");
+    writeAll(path, crlfLines(numbered("Loaded")));
+    QCOMPARE(load(chart, path), QStringList());
+    QCOMPARE(texts(chart), numbered("Loaded"));
+    QCOMPARE(chart.score(16, 0)->backColor(), won);
+    QVERIFY(chart.name(16, 3)->isReadOnly());
+    QVERIFY(!chart.button("cmdRandMatches")->isEnabled());
+}
+
+void TestChartFile::cancelChangesNothing() {
+    ChartFixture chart;
+    fill(chart, numbered("Kept"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    for (const char* command : {"cmdSave", "cmdLoad"}) {
+        DialogDriver driver;
+        driver.cancel();
+        chart.click(command);
+        QVERIFY(driver.done());
+        QCOMPARE(driver.unexpectedDialogs, QStringList());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    QCOMPARE(texts(chart), numbered("Kept"));
+    QVERIFY(chart.button("cmdRandPlayers")->isEnabled());
+}
+
+QTEST_MAIN(TestChartFile)
+#include "tst_chartfile.moc"

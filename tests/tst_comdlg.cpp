@@ -1,0 +1,160 @@
+#include "DialogDriver.h"
+
+#include "lib/ComDlgLib.h"
+#include "platform/Printers.h"
+
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+class TestComDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void hostMadeAtFirstCall();
+    void openAcceptsAnyName();
+    void saveOffersNameAndAsksNothing();
+    void cancelGivesEmpty();
+    void secondCallPrefillsItsOwnName();
+    void printValueOutOfRangeShowsNothing_data();
+    void printValueOutOfRangeShowsNothing();
+    void printerDialogGivesDeviceName();
+    void titleStays();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestComDlg::initTestCase() {
+    QVERIFY(dir.isValid());
+    QDir::setCurrent(dir.path());
+}
+
+void TestComDlg::hostMadeAtFirstCall() {
+    const auto hosts = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            count += w->objectName() == "frmComDlgLib";
+        return count;
+    };
+    QCOMPARE(hosts(), 0);
+    DialogDriver driver;
+    driver.cancel();
+    ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", "");
+    driver.cancel();
+    ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "MyVorrel.vorrel", "");
+    QCOMPARE(hosts(), 1);
+    QVERIFY(!frmComDlgLib::instance().isVisible());
+}
+
+// With the option flags 0 the open dialog takes the name of a file that does
+// not exist; the initial directory ".\" is the current one.
+void TestComDlg::openAcceptsAnyName() {
+    DialogDriver driver;
+    driver.typePath("nothing-here.vorrel");
+    const QString chosen = ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", "");
+    QCOMPARE(chosen, dir.filePath("nothing-here.vorrel"));
+    QCOMPARE(driver.seenDirectories, QStringList{QDir(dir.path()).absolutePath()});
+    QCOMPARE(driver.seenFilters, QStringList{"*.vorrel"});
+    QCOMPARE(driver.seenTitles, QStringList{"Open"});
+}
+
+void TestComDlg::saveOffersNameAndAsksNothing() {
+    QFile existing(dir.filePath("MyVorrel.vorrel"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    DialogDriver driver;
+    driver.then([&driver](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        driver.seenNames << files->findChild<QLineEdit*>("fileNameEdit")->text();
+        driver.seenTitles << files->windowTitle();
+        QTest::keyClick(files->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+    });
+    const QString chosen = ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "MyVorrel.vorrel", "");
+    QCOMPARE(chosen, dir.filePath("MyVorrel.vorrel"));
+    QCOMPARE(driver.seenNames, QStringList{"MyVorrel.vorrel"});
+    QCOMPARE(driver.seenTitles, QStringList{"Save As"});
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
+}
+
+void TestComDlg::cancelGivesEmpty() {
+    for (int call = 0; call < 2; ++call) {
+        DialogDriver driver;
+        driver.cancel();
+        QCOMPARE(ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", ""), QString());
+        driver.cancel();
+        QCOMPARE(ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "MyVorrel.vorrel", ""), QString());
+        driver.cancel();
+        qint32 one = 1, two = 1;
+        QCOMPARE(ComDlgLib::ShowPrinterDialog(one, two), QString());
+        QCOMPARE(one, 1);
+        QCOMPARE(two, 1);
+        QVERIFY(driver.done());
+        QCOMPARE(driver.unexpectedDialogs, QStringList());
+    }
+}
+
+void TestComDlg::secondCallPrefillsItsOwnName() {
+    DialogDriver driver;
+    driver.typePath("first.vorrel");
+    driver.typePath("second.vorrel");
+    QCOMPARE(ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", ""), dir.filePath("first.vorrel"));
+    QCOMPARE(ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "MyVorrel.vorrel", ""),
+             dir.filePath("second.vorrel"));
+    QCOMPARE(driver.seenNames, (QStringList{"", "MyVorrel.vorrel"}));
+}
+
+void TestComDlg::printValueOutOfRangeShowsNothing_data() {
+    QTest::addColumn<qint32>("first");
+    QTest::addColumn<qint32>("second");
+    QTest::newRow("first too large") << 32768 << 1;
+    QTest::newRow("second too small") << 1 << -32769;
+}
+
+void TestComDlg::printValueOutOfRangeShowsNothing() {
+    QFETCH(qint32, first);
+    QFETCH(qint32, second);
+    DialogDriver driver;
+    driver.then([&driver](QDialog* d) {
+        driver.unexpectedDialogs << "shown";
+        d->reject();
+    });
+    qint32 one = first, two = second;
+    QCOMPARE(ComDlgLib::ShowPrinterDialog(one, two), QString());
+    QCOMPARE(one, first);
+    QCOMPARE(two, second);
+    QVERIFY(!driver.done());
+}
+
+// OK in the print dialog with its file destination: the result is that
+// destination's device name, and the values come back from the dialog.
+void TestComDlg::printerDialogGivesDeviceName() {
+    DialogDriver driver;
+    const QString pdf = dir.filePath("chart.pdf");
+    driver.then([&](QDialog* dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(dialog);
+        QVERIFY(print);
+        print->printer()->setOutputFileName(pdf);
+        print->accept();
+    });
+    qint32 one = 1, two = 1;
+    const QString name = ComDlgLib::ShowPrinterDialog(one, two);
+    QVERIFY(driver.done());
+    QCOMPARE(name, Printers::deviceName(Printers::current()));
+    QCOMPARE(one, Printers::current().fromPage());
+    QCOMPARE(two, Printers::current().toPage());
+}
+
+// Last: a title once given stays for every later dialog of the run.
+void TestComDlg::titleStays() {
+    DialogDriver driver;
+    driver.cancel();
+    driver.cancel();
+    ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", "Pick a chart");
+    ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "", "");
+    QCOMPARE(driver.seenTitles, (QStringList{"Pick a chart", "Pick a chart"}));
+}
+
+QTEST_MAIN(TestComDlg)
+#include "tst_comdlg.moc"
