@@ -3,10 +3,13 @@
 #include "app/ChartCanvas.h"
 #include "app/ChartFile.h"
 #include "app/ChartLayout.h"
+#include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
 #include "platform/Desktop.h"
 #include "platform/Number.h"
+#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "platform/Random.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
@@ -159,6 +162,7 @@ void frmVorrel::createButtons() {
             break;
         case ChartLayout::Command::Print:
             cmdPrint = push;
+            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdPrintClick);
             break;
         }
     }
@@ -355,4 +359,21 @@ void frmVorrel::cmdLoadClick() {
             cmdRandMatches->setEnabled(false);
         }
     }
+}
+
+// Prints the window as the screen shows it, fitted to one page of the printer
+// chosen in the print dialog. The printer is found by its exact name.
+void frmVorrel::cmdPrintClick() {
+    qint32 fromPage = 1;
+    qint32 toPage = 1;
+    const QString device = ComDlgLib::ShowPrinterDialog(fromPage, toPage);
+    if (device.isEmpty())
+        return;
+    const QStringList installed = Printers::installedNames();
+    if (!installed.contains(device, Qt::CaseSensitive))
+        return;
+    Printer printer(Printers::current());
+    const Picture picture = BitmapLib::CaptureFormPicture(this);
+    if (BitmapLib::PrintPictureFitted(printer, picture))
+        printer.endDocument();
 }

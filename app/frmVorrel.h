@@ -44,6 +44,7 @@ private slots:
     void cmdRandMatchesClick();
     void cmdSaveClick();
     void cmdLoadClick();
+    void cmdPrintClick();
 
 private:
     // The controls of one round, and the name boxes its winners go to.

@@ -2,6 +2,8 @@
 
 #include "platform/Printers.h"
 
+#include <QApplication>
+
 #include <limits>
 #include <optional>
 
@@ -13,6 +15,11 @@ frmComDlgLib& frmComDlgLib::instance() {
     // Kept until the process ends, like the dialogs' settings.
     static frmComDlgLib* const host = new frmComDlgLib;
     return *host;
+}
+
+void frmComDlgLib::coverActiveWindow() {
+    if (const QWidget* active = QApplication::activeWindow(); active && active != this)
+        setGeometry(active->geometry());
 }
 
 namespace {
@@ -28,6 +35,7 @@ std::optional<qint16> narrowed(qint32 value) {
 QString ComDlgLib::ShowOpenDialog(const QString& initialDirectory, const QString& filter,
                                   qint32 flags, const QString& fileName, const QString& title) {
     frmComDlgLib& host = frmComDlgLib::instance();
+    host.coverActiveWindow();
     CommonDialog& dialog = host.ComDlg;
     if (!title.isEmpty())
         dialog.dialogTitle = title;
@@ -44,6 +52,7 @@ QString ComDlgLib::ShowOpenDialog(const QString& initialDirectory, const QString
 QString ComDlgLib::ShowSaveDialog(const QString& initialDirectory, const QString& filter,
                                   qint32 flags, const QString& fileName, const QString& title) {
     frmComDlgLib& host = frmComDlgLib::instance();
+    host.coverActiveWindow();
     CommonDialog& dialog = host.ComDlg;
     if (!title.isEmpty())
         dialog.dialogTitle = title;
@@ -59,6 +68,7 @@ QString ComDlgLib::ShowSaveDialog(const QString& initialDirectory, const QString
 
 QString ComDlgLib::ShowPrinterDialog(qint32& printValue1, qint32& printValue2) {
     frmComDlgLib& host = frmComDlgLib::instance();
+    host.coverActiveWindow();
     CommonDialog& dialog = host.ComDlg;
     const std::optional<qint16> first = narrowed(printValue1);
     if (!first)

@@ -21,6 +21,10 @@ public:
     // The one instance, made at first use.
     static frmComDlgLib& instance();
 
+    // Lays the hidden window over the program's active window, so that the
+    // dialogs it owns open centred over it.
+    void coverActiveWindow();
+
     CommonDialog ComDlg;
 
 private:
