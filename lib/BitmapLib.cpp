@@ -15,8 +15,8 @@ Picture BitmapLib::BitmapToPicture(const QImage& bitmap, double dotsPerInch) {
     return Picture(bitmap, hiMetric(bitmap.width()), hiMetric(bitmap.height()));
 }
 
-Picture BitmapLib::CaptureWindowPicture(QWidget* window, qint16 clientArea, qint32 left,
-                                        qint32 top, qint32 width, qint32 height) {
+Picture BitmapLib::CaptureWindowPicture(QWidget* window, qint16 clientArea, qint32 left, qint32 top,
+                                        qint32 width, qint32 height) {
     const QImage image = ScreenGrab::grab(window, clientArea != 0, left, top, width, height);
     return BitmapToPicture(image, ScreenGrab::dotsPerInch(window));
 }
@@ -34,10 +34,8 @@ bool BitmapLib::PrintPictureFitted(Printer& printer, const Picture& picture) {
                                                                : Printer::Landscape);
     const double ratio = double(picture.width()) / double(picture.height());
     const Printer::Unit unit = printer.scaleMode();
-    const double printableWidth =
-        printer.scaleX(printer.scaleWidth(), unit, Printer::HiMetric);
-    const double printableHeight =
-        printer.scaleY(printer.scaleHeight(), unit, Printer::HiMetric);
+    const double printableWidth = printer.scaleX(printer.scaleWidth(), unit, Printer::HiMetric);
+    const double printableHeight = printer.scaleY(printer.scaleHeight(), unit, Printer::HiMetric);
     if (printableWidth <= 0 || printableHeight <= 0)
         return false;
     const double pageRatio = printableWidth / printableHeight;

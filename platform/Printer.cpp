@@ -11,7 +11,9 @@ Printer::~Printer() {
         painter.end();
 }
 
-QString Printer::deviceName() const { return Printers::deviceName(printer); }
+QString Printer::deviceName() const {
+    return Printers::deviceName(printer);
+}
 
 void Printer::setOrientation(Orientation orientation) {
     printer.setPageOrientation(orientation == Portrait ? QPageLayout::Portrait
@@ -44,19 +46,22 @@ float Printer::scaleX(float value, Unit from, Unit to) const {
 }
 
 // The printer's pixels are square, so both directions convert alike.
-float Printer::scaleY(float value, Unit from, Unit to) const { return scaleX(value, from, to); }
+float Printer::scaleY(float value, Unit from, Unit to) const {
+    return scaleX(value, from, to);
+}
 
 bool Printer::paintPicture(const QImage& image, float x, float y, double width, double height) {
     if (!painter.isActive()) {
         if (!painter.begin(&printer))
             return false;
         // A PDF keeps the picture as it is instead of as a JPEG.
-        painter.setRenderHints(QPainter::SmoothPixmapTransform |
-                               QPainter::LosslessImageRendering);
+        painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
     }
     const auto device = [this](double twips) { return twips / 1440 * printer.resolution(); };
     painter.drawImage(QRectF(device(x), device(y), device(width), device(height)), image);
     return true;
 }
 
-bool Printer::endDocument() { return painter.isActive() && painter.end(); }
+bool Printer::endDocument() {
+    return painter.isActive() && painter.end();
+}

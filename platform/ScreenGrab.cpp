@@ -11,7 +11,9 @@
 
 namespace {
 
-bool screenIsReadable() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+bool screenIsReadable() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 QScreen* screenOf(const QWidget* window) {
     QScreen* screen = window->screen();
@@ -31,8 +33,10 @@ QImage ScreenGrab::grab(QWidget* window, bool clientOnly, int left, int top, int
     QScreen* screen = screenOf(window);
     if (!screen)
         return {};
-    const QPoint origin = clientOnly ? window->mapToGlobal(QPoint(0, 0)) : window->frameGeometry().topLeft();
-    const QRect area(origin + QPoint(left, top) - screen->geometry().topLeft(), QSize(width, height));
+    const QPoint origin =
+        clientOnly ? window->mapToGlobal(QPoint(0, 0)) : window->frameGeometry().topLeft();
+    const QRect area(origin + QPoint(left, top) - screen->geometry().topLeft(),
+                     QSize(width, height));
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 

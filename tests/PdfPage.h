@@ -9,9 +9,9 @@
 
 struct PdfPage {
     int pages = 0;
-    QSizeF sizeMm;      // the first page
-    QRect inkMm;        // bounding box of what is not white, in whole mm
-    QImage image;       // the first page as rendered
+    QSizeF sizeMm; // the first page
+    QRect inkMm;   // bounding box of what is not white, in whole mm
+    QImage image;  // the first page as rendered
     bool valid = false;
 
     // Renders the first page at `perMm` pixels a millimetre.
@@ -28,8 +28,8 @@ struct PdfPage {
 
         QTemporaryDir dir;
         QProcess render;
-        render.start("pdftoppm", {"-r", QString::number(25.4 * perMm), "-f", "1", "-l", "1",
-                                  "-png", "-singlefile", path, dir.filePath("page")});
+        render.start("pdftoppm", {"-r", QString::number(25.4 * perMm), "-f", "1", "-l", "1", "-png",
+                                  "-singlefile", path, dir.filePath("page")});
         if (!render.waitForFinished(60000) || render.exitCode() != 0)
             return page;
         page.image = QImage(dir.filePath("page.png"));
@@ -38,8 +38,8 @@ struct PdfPage {
             for (int x = 0; x < page.image.width(); ++x)
                 if (page.image.pixelColor(x, y).lightness() < 240)
                     ink |= QRect(x, y, 1, 1);
-        page.inkMm = QRect(ink.x() / perMm, ink.y() / perMm, ink.width() / perMm,
-                           ink.height() / perMm);
+        page.inkMm =
+            QRect(ink.x() / perMm, ink.y() / perMm, ink.width() / perMm, ink.height() / perMm);
         page.valid = !page.image.isNull();
         return page;
     }

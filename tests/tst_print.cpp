@@ -72,23 +72,25 @@ private:
     QTemporaryDir dir;
 };
 
-void TestPrint::initTestCase() { QVERIFY(dir.isValid()); }
+void TestPrint::initTestCase() {
+    QVERIFY(dir.isValid());
+}
 
 // The turned page's printable area is the whole page of the size given, so one
 // pixel of the rendered page is one millimetre of it.
 void TestPrint::fit_data() {
-    QTest::addColumn<QSizeF>("pageMm");    // as the page stands after turning
-    QTest::addColumn<QSize>("picture");    // HiMetric
+    QTest::addColumn<QSizeF>("pageMm"); // as the page stands after turning
+    QTest::addColumn<QSize>("picture"); // HiMetric
     QTest::addColumn<QRect>("paintedMm");
     QTest::addColumn<bool>("portrait");
-    QTest::newRow("full width, strip below") << QSizeF(270, 200) << QSize(15000, 10000)
-                                             << QRect(0, 0, 270, 180) << false;
-    QTest::newRow("full height, strip right") << QSizeF(270, 150) << QSize(15000, 10000)
-                                              << QRect(0, 0, 225, 150) << false;
-    QTest::newRow("ratio equal to page") << QSizeF(300, 200) << QSize(15000, 10000)
-                                         << QRect(0, 0, 300, 200) << false;
-    QTest::newRow("square is portrait") << QSizeF(200, 270) << QSize(8000, 8000)
-                                        << QRect(0, 0, 200, 200) << true;
+    QTest::newRow("full width, strip below")
+        << QSizeF(270, 200) << QSize(15000, 10000) << QRect(0, 0, 270, 180) << false;
+    QTest::newRow("full height, strip right")
+        << QSizeF(270, 150) << QSize(15000, 10000) << QRect(0, 0, 225, 150) << false;
+    QTest::newRow("ratio equal to page")
+        << QSizeF(300, 200) << QSize(15000, 10000) << QRect(0, 0, 300, 200) << false;
+    QTest::newRow("square is portrait")
+        << QSizeF(200, 270) << QSize(8000, 8000) << QRect(0, 0, 200, 200) << true;
 }
 
 void TestPrint::fit() {
@@ -120,7 +122,10 @@ void TestPrint::fit() {
                  std::abs(ink.width() - paintedMm.width()) <= 1 &&
                  std::abs(ink.height() - paintedMm.height()) <= 1,
              qPrintable(QStringLiteral("painted %1,%2 %3x%4 mm")
-                            .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+                            .arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())));
 }
 
 void TestPrint::nothingToPaint() {
@@ -156,7 +161,10 @@ void TestPrint::checkChartPage(const QString& pdf, QSize window) {
                                                                   : inkShort - printableShort;
     QVERIFY2(std::abs(filled) <= 2 && inkLong < pageLong,
              qPrintable(QStringLiteral("printed %1 x %2 mm on %3 x %4")
-                            .arg(inkLong).arg(inkShort).arg(printableLong).arg(printableShort)));
+                            .arg(inkLong)
+                            .arg(inkShort)
+                            .arg(printableLong)
+                            .arg(printableShort)));
 }
 
 void TestPrint::printOnQueue() {
