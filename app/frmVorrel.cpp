@@ -13,11 +13,15 @@
 #include "platform/Random.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+// The icon is compiled in: reading it as a resource would load the image
+// plugins at start-up.
+#include "resources/vorrel.xpm"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -65,7 +69,7 @@ frmVorrel::frmVorrel(QWidget* parent)
       }} {
     setObjectName(QStringLiteral("frmVorrel"));
     setWindowTitle(QStringLiteral("Vorrel"));
-    setWindowIcon(QIcon(QStringLiteral(":/vorrel.xpm")));
+    setWindowIcon(QIcon(QPixmap(vorrel)));
     setFixedSize(twipsRect({0, 0}, ChartLayout::clientArea).size());
     QFont chartFont = font();
     chartFont.setPixelSize(ChartLayout::fontPixelSize);

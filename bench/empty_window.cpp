@@ -1,0 +1,13 @@
+// The smallest Qt Widgets program that shows a window: the yardstick that the
+// start-up benchmark measures the chart window against.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Empty"));
+    window.resize(792, 573);
+    window.show();
+    return app.exec();
+}
