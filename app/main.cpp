@@ -5,7 +5,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorrel"));
-    QApplication::setDesktopFileName(QStringLiteral("vorrel"));
+    QApplication::setDesktopFileName(QStringLiteral("org.vorrel.Vorrel"));
     frmVorrel window;
     window.show();
     return app.exec();
