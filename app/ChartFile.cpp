@@ -12,6 +12,18 @@ QString quoted(const QString& path) {
     return QStringLiteral("\"%1\"").arg(path);
 }
 
+// Writes all of bytes; a disk that fills up takes part of a write first, and
+// says why only when asked for the rest.
+bool writeAll(QSaveFile& file, const QByteArray& bytes) {
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray ChartFile::encode(const QStringList& texts) {
@@ -39,8 +51,8 @@ QStringList ChartFile::decode(QByteArrayView bytes) {
 
 QString ChartFile::save(const QString& path, const QStringList& texts) {
     QSaveFile file(path);
-    const QByteArray bytes = encode(texts);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !writeAll(file, encode(texts)) || !file.commit())
         return QStringLiteral("cannot save %1: %2.").arg(quoted(path), file.errorString());
     return QString();
 }

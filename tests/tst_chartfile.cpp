@@ -6,7 +6,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +102,8 @@ private slots:
     void loadDisablesRandomize();
     void loadKeepsColoursAndLocks();
     void cancelChangesNothing();
+    void saveKilledMidwayKeepsAWholeFile();
+    void fullDiskKeepsOldFile();
 
 private:
     // Saves the chart through the real save dialog, answering it with path.
@@ -391,5 +396,58 @@ void TestChartFile::cancelChangesNothing() {
     QVERIFY(chart.button("cmdRandPlayers")->isEnabled());
 }
 
-QTEST_MAIN(TestChartFile)
+// Two large charts that the save loop below writes in turn.
+QStringList version(char letter) {
+    return numbered(QString(20000, QChar(letter)));
+}
+
+// A process that saves over one file again and again is killed at moments
+// spread over its writes: the file is always one whole chart or the other.
+void TestChartFile::saveKilledMidwayKeepsAWholeFile() {
+    const QString path = dir.filePath("killed.vorrel");
+    QVERIFY(ChartFile::save(path, version('a')).isEmpty());
+    for (int round = 0; round < 12; ++round) {
+        QProcess saver;
+        saver.start(QCoreApplication::applicationFilePath(), {"--save-loop", path});
+        QVERIFY(saver.waitForStarted());
+        QTest::qWait(30 + 7 * round);
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        QVERIFY(saver.waitForFinished());
+        const ChartFile::Loaded loaded = ChartFile::load(path);
+        QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+        QVERIFY(loaded.lines == version('a') || loaded.lines == version('b'));
+    }
+}
+
+// On a small file system that fills up, the failed save says so and the old
+// chart stays as it was.
+void TestChartFile::fullDiskKeepsOldFile() {
+    if (geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir small;
+    QVERIFY(mount("tmpfs", qPrintable(small.path()), "tmpfs", 0, "size=256k") == 0);
+    const auto unmount = qScopeGuard([&] { umount(qPrintable(small.path())); });
+    const QString path = small.filePath("full.vorrel");
+    QVERIFY(ChartFile::save(path, numbered("Old")).isEmpty());
+    ChartFixture chart;
+    fill(chart, numbered(QString(100000, 'n')));
+    DialogDriver driver;
+    driver.typePath(path);
+    driver.readMessage();
+    chart.click("cmdSave");
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages.first().contains("No space left on device"),
+             qPrintable(driver.messages.first()));
+    QCOMPARE(readAll(path), crlfLines(numbered("Old")));
+}
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save-loop") == 0) {
+        for (int i = 0;; ++i)
+            ChartFile::save(QString::fromLocal8Bit(argv[2]), version(i % 2 ? 'a' : 'b'));
+    }
+    TestChartFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_chartfile.moc"

@@ -82,6 +82,8 @@ private slots:
     void longValueIsCut();
     void hundredGames_data();
     void hundredGames();
+    void hostileGamesList_data();
+    void hostileGamesList();
 };
 
 // Two separate processes, each a fresh start, give the same fixed draws.
@@ -282,6 +284,34 @@ void TestRandomize::hundredGames() {
     QVERIFY(seen.contains(100));
     QCOMPARE(*std::max_element(seen.cbegin(), seen.cend()), 100);
     QVERIFY(seen.size() > 90);
+}
+
+// Games lists no organiser writes: the draw neither crashes nor hangs, and
+// reads what the rules let it read.
+void TestRandomize::hostileGamesList_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstGame"); // the game the round of 16 shows, if any
+    QByteArray binary;
+    for (int i = 0; i < 65536; ++i)
+        binary += char((i * 7919 + i / 251) % 256);
+    QByteArray sections;
+    for (int i = 0; i < 10000; ++i)
+        sections += "[Section" + QByteArray::number(i) + "]\r\n1=Game\r\n";
+    sections += section(1, 1, "Last");
+    QTest::newRow("binary") << binary << QString();
+    QTest::newRow("10,000 sections") << sections << "Last1";
+    QTest::newRow("a line of a megabyte")
+        << section(1, 1, "G") + "2=" + QByteArray(1 << 20, 'x') << QString();
+    QTest::newRow("huge") << section(1, 1, "G") + QByteArray(8 << 20, ';') << QString();
+}
+
+void TestRandomize::hostileGamesList() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, firstGame);
+    writeGames(bytes);
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    QCOMPARE(captions(chart, 16), QStringList(8, firstGame));
 }
 
 int main(int argc, char* argv[]) {

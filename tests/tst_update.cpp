@@ -31,6 +31,8 @@ private slots:
     void final_data();
     void final();
     void namesOfWinnersAreWholeTexts();
+    void hostileTexts_data();
+    void hostileTexts();
 };
 
 // One match of the round of 16, judged by one click. The next round's slot
@@ -252,6 +254,38 @@ void TestUpdate::namesOfWinnersAreWholeTexts() {
     ChartFixture::type(chart.score(16, 15), QStringLiteral("9"));
     chart.click("cmdUpdate");
     QCOMPARE(chart.name(8, 7)->text(), name);
+}
+
+// Texts pasted into the boxes that no score should be: the match is judged
+// by the rules and nothing breaks.
+void TestUpdate::hostileTexts_data() {
+    QTest::addColumn<QString>("name0");
+    QTest::addColumn<QString>("score0");
+    QTest::addColumn<QString>("score1");
+    QTest::addColumn<QString>("next");
+    const QString longName(100000, u'n');
+    // clang-format off
+    QTest::newRow("thousands of digits") << "Ann" << "1" + QString(5000, '0') << "9" << "Ann";
+    QTest::newRow("thousands of letters") << "Ann" << QString(5000, 'x') << "1" << "";
+    QTest::newRow("huge exponent") << "Ann" << "1e99999999999999999999" << "-1e99999999999999999999" << "Ann";
+    QTest::newRow("control characters") << "Ann" << QString::fromUtf16(u"\x01\x02 5") << "1" << "";
+    QTest::newRow("lone surrogates") << "Ann" << QString::fromUtf16(u"\xD800" u"7\xDC00") << "1" << "";
+    QTest::newRow("name of 100,000 characters") << longName << "2" << "1" << longName;
+    // clang-format on
+}
+
+void TestUpdate::hostileTexts() {
+    QFETCH(QString, name0);
+    QFETCH(QString, score0);
+    QFETCH(QString, score1);
+    QFETCH(QString, next);
+    ChartFixture chart;
+    chart.name(16, 0)->setText(name0);
+    chart.score(16, 0)->setText(score0);
+    chart.score(16, 1)->setText(score1);
+    chart.click("cmdUpdate");
+    QCOMPARE(chart.name(8, 0)->text(), next);
+    QCOMPARE(chart.score(16, 0)->text(), score0);
 }
 
 QTEST_MAIN(TestUpdate)
