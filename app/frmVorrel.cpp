@@ -138,37 +138,30 @@ void frmVorrel::createLegend() {
 }
 
 void frmVorrel::createButtons() {
+    // Which member holds each command's button, and which handler its click runs.
+    using Command = ChartLayout::Command;
+    const struct {
+        Command command;
+        QPushButton* frmVorrel::*button;
+        void (frmVorrel::*click)();
+    } handlers[] = {
+        {Command::RandPlayers, &frmVorrel::cmdRandPlayers, &frmVorrel::cmdRandPlayersClick},
+        {Command::RandMatches, &frmVorrel::cmdRandMatches, &frmVorrel::cmdRandMatchesClick},
+        {Command::Update, &frmVorrel::cmdUpdate, &frmVorrel::cmdUpdateClick},
+        {Command::Save, &frmVorrel::cmdSave, &frmVorrel::cmdSaveClick},
+        {Command::Load, &frmVorrel::cmdLoad, &frmVorrel::cmdLoadClick},
+        {Command::Print, &frmVorrel::cmdPrint, &frmVorrel::cmdPrintClick},
+    };
     for (const ChartLayout::Button& button : ChartLayout::buttons) {
         auto* push = new QPushButton(QLatin1String(button.caption), Picture1);
         push->setObjectName(QLatin1String(button.objectName));
         push->setGeometry(twipsRect(button.at, {button.width, ChartLayout::buttonHeight}));
         push->setAutoDefault(false);
-        switch (button.command) {
-        case ChartLayout::Command::RandPlayers:
-            cmdRandPlayers = push;
-            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdRandPlayersClick);
-            break;
-        case ChartLayout::Command::RandMatches:
-            cmdRandMatches = push;
-            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdRandMatchesClick);
-            break;
-        case ChartLayout::Command::Update:
-            cmdUpdate = push;
-            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdUpdateClick);
-            break;
-        case ChartLayout::Command::Save:
-            cmdSave = push;
-            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdSaveClick);
-            break;
-        case ChartLayout::Command::Load:
-            cmdLoad = push;
-            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdLoadClick);
-            break;
-        case ChartLayout::Command::Print:
-            cmdPrint = push;
-            connect(push, &QPushButton::clicked, this, &frmVorrel::cmdPrintClick);
-            break;
-        }
+        for (const auto& handler : handlers)
+            if (handler.command == button.command) {
+                this->*handler.button = push;
+                connect(push, &QPushButton::clicked, this, handler.click);
+            }
     }
 }
 

@@ -30,40 +30,33 @@ std::optional<qint16> narrowed(qint32 value) {
     return qint16(value);
 }
 
+// The two file dialogs take the same settings; save says which one shows.
+QString askForFile(bool save, const QString& initialDirectory, const QString& filter, qint32 flags,
+                   const QString& fileName, const QString& title) {
+    frmComDlgLib& host = frmComDlgLib::instance();
+    host.coverActiveWindow();
+    CommonDialog& dialog = host.ComDlg;
+    if (!title.isEmpty())
+        dialog.dialogTitle = title;
+    dialog.initDir = initialDirectory;
+    dialog.filter = filter;
+    dialog.fileName = fileName;
+    dialog.cancelError = true;
+    dialog.flags = flags;
+    const bool chosen = save ? dialog.showSave(&host) : dialog.showOpen(&host);
+    return chosen ? dialog.fileName : QString();
+}
+
 } // namespace
 
 QString ComDlgLib::ShowOpenDialog(const QString& initialDirectory, const QString& filter,
                                   qint32 flags, const QString& fileName, const QString& title) {
-    frmComDlgLib& host = frmComDlgLib::instance();
-    host.coverActiveWindow();
-    CommonDialog& dialog = host.ComDlg;
-    if (!title.isEmpty())
-        dialog.dialogTitle = title;
-    dialog.filter = filter;
-    dialog.cancelError = true;
-    dialog.initDir = initialDirectory;
-    dialog.flags = flags;
-    dialog.fileName = fileName;
-    if (!dialog.showOpen(&host))
-        return QString();
-    return dialog.fileName;
+    return askForFile(false, initialDirectory, filter, flags, fileName, title);
 }
 
 QString ComDlgLib::ShowSaveDialog(const QString& initialDirectory, const QString& filter,
                                   qint32 flags, const QString& fileName, const QString& title) {
-    frmComDlgLib& host = frmComDlgLib::instance();
-    host.coverActiveWindow();
-    CommonDialog& dialog = host.ComDlg;
-    if (!title.isEmpty())
-        dialog.dialogTitle = title;
-    dialog.initDir = initialDirectory;
-    dialog.filter = filter;
-    dialog.fileName = fileName;
-    dialog.cancelError = true;
-    dialog.flags = flags;
-    if (!dialog.showSave(&host))
-        return QString();
-    return dialog.fileName;
+    return askForFile(true, initialDirectory, filter, flags, fileName, title);
 }
 
 QString ComDlgLib::ShowPrinterDialog(qint32& printValue1, qint32& printValue2) {
