@@ -50,10 +50,13 @@ QString TextCodec::fromWindows1252(QByteArrayView bytes) {
 }
 
 QString TextCodec::decode(QByteArrayView bytes) {
+    // Past the file's own mark, a U+FEFF that starts the text is a character
+    // of it, which QString::fromUtf8 would drop.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     if (bytes.startsWith(utf8Bom))
-        return QString::fromUtf8(bytes.sliced(3));
+        return utf8(bytes.sliced(3));
     if (isUtf8WithMultibyte(bytes))
-        return QString::fromUtf8(bytes);
+        return utf8(bytes);
     return fromWindows1252(bytes);
 }
 

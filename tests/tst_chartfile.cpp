@@ -162,6 +162,9 @@ void TestChartFile::roundTrip_data() {
     QTest::newRow("names beyond Windows-1252") << wide << true;
     QTest::newRow("Windows-1252 bytes that read as UTF-8") << lookalike << true;
     QTest::newRow("long names") << numbered(QString(100000, 'n')) << false;
+    QStringList marks = numbered("Entrant");
+    marks[0] = QString(2, QChar(0xFEFF)) + "Ann";
+    QTest::newRow("a name starting with U+FEFF") << marks << true;
 }
 
 void TestChartFile::roundTrip() {
