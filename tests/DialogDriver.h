@@ -98,9 +98,11 @@ private:
         }
         waited = 0;
         dialog->setProperty(answeredMark, true);
-        Answer answer = std::move(answers.front());
+        // Answered from a timer of its own: an answer may open the next dialog
+        // modally, and this poll must be free to see it.
+        QTimer::singleShot(0, dialog,
+                           [answer = std::move(answers.front()), dialog] { answer(dialog); });
         answers.pop_front();
-        answer(dialog);
     }
 
     void unexpected(QDialog* dialog) {

@@ -20,6 +20,7 @@ private slots:
     void printValueOutOfRangeShowsNothing_data();
     void printValueOutOfRangeShowsNothing();
     void printerDialogGivesDeviceName();
+    void overwritePromptFlagAsks();
     void titleStays();
 
 private:
@@ -144,6 +145,26 @@ void TestComDlg::printerDialogGivesDeviceName() {
     QCOMPARE(name, Printers::deviceName(Printers::current()));
     QCOMPARE(one, Printers::current().fromPage());
     QCOMPARE(two, Printers::current().toPage());
+}
+
+// The option bits reach the dialog: with the overwrite-prompt bit the save
+// dialog asks before it replaces a file, as it does not with the flags 0.
+void TestComDlg::overwritePromptFlagAsks() {
+    QFile existing(dir.filePath("asked.vorrel"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    DialogDriver driver;
+    driver.typePath("asked.vorrel");
+    driver.then([&driver](QDialog* question) {
+        auto* box = qobject_cast<QMessageBox*>(question);
+        driver.messages << (box ? box->text() : QString());
+        if (box)
+            box->button(QMessageBox::Yes)->click();
+    });
+    QCOMPARE(ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", CommonDialog::OverwritePrompt, "", ""),
+             dir.filePath("asked.vorrel"));
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY(driver.messages.first().contains("asked.vorrel"));
 }
 
 // Last: a title once given stays for every later dialog of the run.
