@@ -37,6 +37,7 @@ void TestProfile::readIniString_data() {
     QTest::newRow("double quotes") << QByteArray("[R]\n1=\" Darts \"\n") << "R" << "1" << " Darts ";
     QTest::newRow("single quotes") << QByteArray("[R]\n1='Pool'\n") << "R" << "1" << "Pool";
     QTest::newRow("quotes not matching") << QByteArray("[R]\n1=\"Chess'\n") << "R" << "1" << "\"Chess'";
+    QTest::newRow("doubled quotes keep one pair") << QByteArray("[R]\n1=''Darts''\n") << "R" << "1" << "'Darts'";
     QTest::newRow("one quote") << QByteArray("[R]\n1=\"\n") << "R" << "1" << "\"";
     QTest::newRow("quote inside") << QByteArray("[R]\n1=Darts \"pro\"\n") << "R" << "1" << "Darts \"pro\"";
     QTest::newRow("comment line") << QByteArray("[R]\n;1=Darts\n") << "R" << "1" << "";
