@@ -1,21 +1,15 @@
 // Fuzzes the chart file reader: any bytes, read as a chart file from disk and
 // decoded whole, give at most 61 lines, an error exactly when there are fewer,
 // and lines that save and read back unchanged.
+#include "FuzzInput.h"
 #include "app/ChartFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = dir.filePath("chart.vorrel");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        abort();
-    file.close();
+    const QString path = writeInputFile("chart.vorrel", bytes);
 
     const ChartFile::Loaded loaded = ChartFile::load(path);
     if (loaded.lines.size() > ChartFile::lineCount ||

@@ -1,21 +1,15 @@
 // Fuzzes the games list reader: any bytes as games.ini, looked up for the
 // sections and keys the game draw asks for and for names taken from the
 // input, give a value of at most 254 characters.
+#include "FuzzInput.h"
 #include "lib/FileLib.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = dir.filePath("games.ini");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        abort();
-    file.close();
+    const QString path = writeInputFile("games.ini", bytes);
 
     const QString head = QString::fromLatin1(bytes.left(8));
     const QString lookups[][2] = {

@@ -7,10 +7,6 @@
 
 namespace {
 
-QStringView trimmed(QStringView text) {
-    return text.trimmed();
-}
-
 bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -30,7 +26,7 @@ std::optional<QString> lookUp(QStringView text, QStringView section, QStringView
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        const QStringView line = trimmed(text.sliced(start, end - start));
+        const QStringView line = text.sliced(start, end - start).trimmed();
         start = end + (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
                                text[end + 1] == u'\n'
                            ? 2
@@ -42,7 +38,7 @@ std::optional<QString> lookUp(QStringView text, QStringView section, QStringView
             const qsizetype close = line.lastIndexOf(u']');
             if (close < 0)
                 continue;
-            const bool match = sameName(trimmed(line.sliced(1, close - 1)), section);
+            const bool match = sameName(line.sliced(1, close - 1).trimmed(), section);
             if (place == Place::InSection)
                 place = Place::PastSection;
             else if (match)
@@ -53,11 +49,11 @@ std::optional<QString> lookUp(QStringView text, QStringView section, QStringView
             continue;
         const qsizetype equals = line.indexOf(u'=');
         const QStringView name = equals < 0 ? line : line.first(equals);
-        if (!sameName(trimmed(name), key))
+        if (!sameName(name.trimmed(), key))
             continue;
         if (equals < 0)
             return QString();
-        return unquoted(trimmed(line.sliced(equals + 1))).toString();
+        return unquoted(line.sliced(equals + 1).trimmed()).toString();
     }
     return std::nullopt;
 }

@@ -237,9 +237,10 @@ void TestChartFile::badLoad_data() {
     writeAll(dir.filePath("empty.bin"), QByteArray());
     writeAll(dir.filePath("sixty.vorrel"), crlfLines(numbered("Line", 60)));
     QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary += char(
-            (i * 37 + 11) % 256 == '\r' || (i * 37 + 11) % 256 == '\n' ? 0 : (i * 37 + 11) % 256);
+    for (int i = 0; i < 4096; ++i) {
+        const char byte = char((i * 37 + 11) % 256);
+        binary += byte == '\r' || byte == '\n' ? '\0' : byte; // no line end at all
+    }
     writeAll(dir.filePath("binary.bin"), binary);
     {
         QFile huge(dir.filePath("huge.bin"));
