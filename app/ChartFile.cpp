@@ -1,9 +1,9 @@
 #include "app/ChartFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
+#include "platform/TextLines.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -28,29 +28,33 @@ bool writeAll(QSaveFile& file, const QByteArray& bytes) {
 
 QByteArray ChartFile::encode(const QStringList& texts) {
     const QString text = texts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    // Windows-1252 bytes that would read back as UTF-8, or that start like a
+    // UTF-16 mark ("ÿþ" or "þÿ"), go as UTF-8 with its mark instead.
     if (const std::optional<QByteArray> ansi = TextCodec::toWindows1252(text))
-        if (!TextCodec::isUtf8WithMultibyte(*ansi))
+        if (!TextCodec::isUtf8WithMultibyte(*ansi) && !TextCodec::hasUtf16Mark(*ansi))
             return *ansi;
     return QByteArray(TextCodec::utf8Bom) + text.toUtf8();
 }
 
 QStringList ChartFile::decode(QByteArrayView bytes) {
-    const QString text = TextCodec::decode(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size() && lines.size() < lineCount) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines << text.sliced(start, end - start);
-        start =
-            end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+    QByteArrayView chart = bytes;
+    if (!TextCodec::hasUtf16Mark(bytes)) {
+        // Bytes and text break lines alike in the 8-bit encodings.
+        qsizetype end = 0;
+        for (int line = 0; line < lineCount && end < bytes.size(); ++line)
+            end = TextLines::lineAt(bytes, end).next;
+        chart = bytes.first(end);
     }
+    const QString text = TextCodec::decode(chart);
+    QStringList lines;
+    for (QStringView line : TextLines::split(QStringView(text), lineCount))
+        lines << line.toString();
     return lines;
 }
 
 QString ChartFile::save(const QString& path, const QStringList& texts) {
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !writeAll(file, encode(texts)) || !file.commit())
         return QStringLiteral("cannot save %1: %2.").arg(quoted(path), file.errorString());
@@ -58,43 +62,20 @@ QString ChartFile::save(const QString& path, const QStringList& texts) {
 }
 
 ChartFile::Loaded ChartFile::load(const QString& path) {
-    const QFileInfo info(path);
-    // Opening a named pipe or a device could wait or read for ever.
-    if (info.exists() && !info.isFile())
-        return {{},
-                QStringLiteral("cannot open %1: it is %2, not a file.")
-                    .arg(quoted(path), info.isDir() ? QStringLiteral("a folder")
-                                                    : QStringLiteral("a device or a pipe"))};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("cannot open %1: %2.").arg(quoted(path), file.errorString())};
-
-    // Read until the 61st line end, a little at a time, counting line ends as
-    // they come: CR, LF, and CR LF as one.
-    QByteArray bytes;
-    qsizetype scanned = 0;
-    int lineEnds = 0;
-    while (lineEnds < lineCount && !file.atEnd()) {
-        if (bytes.size() > maxChartBytes)
+    const RegularFile::Contents contents = RegularFile::read(path, maxChartBytes);
+    if (!contents.error.isEmpty())
+        return {{}, QStringLiteral("cannot open %1: %2.").arg(quoted(path), contents.error)};
+    // A file cut at maxChartBytes has a line longer than maxTextLength among
+    // the ones read, so it is refused below like any other.
+    const QStringList lines = decode(contents.bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > maxTextLength)
             return {{},
-                    QStringLiteral("%1 is not a chart file: its first %2 lines are larger "
-                                   "than %3 MiB.")
+                    QStringLiteral("%1 is not a chart file: line %2 holds more than %3 "
+                                   "characters, more than a box holds.")
                         .arg(quoted(path))
-                        .arg(lineCount)
-                        .arg(maxChartBytes >> 20)};
-        const QByteArray chunk = file.read(1 << 16);
-        if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
-            return {{},
-                    QStringLiteral("cannot read %1: %2.").arg(quoted(path), file.errorString())};
-        bytes += chunk;
-        for (; scanned < bytes.size() && lineEnds < lineCount; ++scanned) {
-            const char c = bytes[scanned];
-            const bool secondHalf = c == '\n' && scanned > 0 && bytes[scanned - 1] == '\r';
-            if ((c == '\r' || c == '\n') && !secondHalf)
-                ++lineEnds;
-        }
-    }
-    const QStringList lines = decode(QByteArrayView(bytes).first(scanned));
+                        .arg(i + 1)
+                        .arg(maxTextLength)};
     if (lines.isEmpty())
         return {lines, QStringLiteral("%1 is empty: a chart file has %2 lines.")
                            .arg(quoted(path))

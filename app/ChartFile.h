@@ -3,10 +3,16 @@
 //
 // Every line ends with CR LF. The file is Windows-1252, as Windows wrote it,
 // unless a text holds a character Windows-1252 cannot, or its Windows-1252
-// bytes would read back as UTF-8: then it is UTF-8 with a byte-order mark, so
-// that every chart saved loads back exactly. A line ends at CR, at CR LF or
-// at a lone LF; the last line may end at the end of the file; lines after the
-// 61st are not read.
+// bytes would read back as UTF-8 or as UTF-16 (a first name that starts with
+// "ÿþ" or "þÿ"): then it is UTF-8 with a byte-order mark, so
+// that every chart saved loads back exactly. Reading takes any encoding that
+// TextCodec knows (UTF-16 with its mark too), splits lines as TextLines does
+// and reads no line after the 61st.
+//
+// A line holds at most maxTextLength characters, as a box does. A file with a
+// longer line is refused whole rather than cut, since a cut line would be lost
+// at the next save; the limit keeps loading a chart quick, and reading stops
+// after maxChartBytes, so a huge file costs no more than a chart.
 //
 // This module only turns texts into files and back; which boxes the lines
 // belong to is the window's business.
@@ -20,17 +26,25 @@ namespace ChartFile {
 
 inline constexpr int lineCount = 61;
 
-// The first 61 lines must fit in this many bytes; no chart a person typed
-// comes near it, and it keeps a huge file from being read whole.
-inline constexpr qint64 maxChartBytes = qint64(64) << 20;
+// Forty times what the widest box shows; a box laying out a much longer text
+// takes long enough to freeze the window when a chart is loaded.
+inline constexpr int maxTextLength = 1024;
+
+// 61 lines of maxTextLength characters, in the encoding that takes the most
+// bytes for them (UTF-8: three bytes at most to a UTF-16 unit), with their
+// line ends and a byte-order mark. A chart whose lines all fit always fits.
+inline constexpr qint64 maxChartBytes = lineCount * (3 * maxTextLength + 2) + 3;
 
 // The file's bytes for the texts.
 QByteArray encode(const QStringList& texts);
 
 // The lines of a file's bytes, at most 61 (fewer when the file ends first).
+// Without a byte-order mark the encoding is judged on those lines alone.
 QStringList decode(QByteArrayView bytes);
 
-// Writes the texts to path; the file is replaced only once it is complete.
+// Writes the texts to path; the file is replaced only once it is complete,
+// and keeps its permissions. Where the folder lets no new file be made beside
+// it but the file itself may be written, it is written over in place instead.
 // Returns a description of the failure, or the empty text.
 QString save(const QString& path, const QStringList& texts);
 

@@ -3,6 +3,7 @@
 #include "app/ChartCanvas.h"
 #include "app/ChartFile.h"
 #include "app/ChartLayout.h"
+#include "app/Tournament.h"
 #include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
@@ -42,6 +43,7 @@ TextBox* makeBox(QWidget* parent, const QString& objectName, const QRect& geomet
     box->setObjectName(objectName);
     box->setGeometry(geometry);
     box->setAccessibleName(spokenName);
+    box->setMaxLength(ChartFile::maxTextLength);
     return box;
 }
 
@@ -267,43 +269,28 @@ void frmVorrel::cmdRandPlayersClick() {
             txtVorrel16Name[k++]->setText(player);
 }
 
-// Reads the games of one round into the pool from entry 0 and returns how many
-// entries take part in the shuffle. A list shorter than the round is read
-// again until it covers every match; a round without games counts its matches
-// and so draws from what the earlier rounds left in the pool. Reading stops
-// after the 100 games the pool has room for.
-int frmVorrel::readGamePool(std::span<QString> pool, const QString& path, const QString& section,
-                            int matches) {
-    const int room = int(pool.size()) - 1;
-    int i = 0;
-    int j = 0;
-    for (;;) {
-        pool[j] = FileLib::ReadIniString(path, section, QString::number(i + 1));
-        if (!pool[j].isEmpty()) {
-            ++i;
-            ++j;
-            if (j == room)
-                return j;
-            continue;
-        }
-        if (j >= matches)
-            return j;
-        if (j == 0)
-            return matches;
-        i = 0;
-    }
-}
-
 // Draws a game for each of the 15 matches from games.ini beside the program,
-// round by round, all on one pool.
+// round by round, all on one pool. The file is read once, and every key of the
+// click is answered from that one reading, so a list that changes on disk
+// meanwhile cannot make the draw read for ever.
 void frmVorrel::cmdRandMatchesClick() {
-    std::array<QString, 101> pool;
-    const QString path = Desktop::programDirectory() + QStringLiteral("/games.ini");
+    const ProfileFile games =
+        FileLib::ReadIniFile(Desktop::programDirectory() + QStringLiteral("/games.ini"));
+    std::array<QString, Tournament::poolSize> pool;
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         const Round& round = rounds[r];
+        const QString section = QStringLiteral("Round%1").arg(r + 1);
+        // A section's list runs from key 1 to the first key that is missing or empty.
+        QStringList list;
+        while (list.size() < Tournament::maxGames) {
+            const QString game =
+                FileLib::ReadIniString(games, section, QString::number(list.size() + 1));
+            if (game.isEmpty())
+                break;
+            list << game;
+        }
         const int matches = int(round.captions.size());
-        const int count = readGamePool(pool, path, QStringLiteral("Round%1").arg(r + 1), matches);
-        Shuffle(pool, count);
+        Shuffle(pool, Tournament::fillGamePool(pool, list, matches));
         for (int k = 0; k < matches; ++k)
             round.captions[k]->setText(pool[k]);
     }

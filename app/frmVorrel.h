@@ -69,8 +69,6 @@ private:
 
     // 100 swaps of two randomly drawn entries among the first count.
     void Shuffle(std::span<QString> list, int count);
-    static int readGamePool(std::span<QString> pool, const QString& path, const QString& section,
-                            int matches);
 
     ChartCanvas* Picture1 = nullptr;
 

@@ -4,6 +4,7 @@
 #include "app/frmVorrel.h"
 #include "lib/BitmapLib.h"
 #include "platform/Printer.h"
+#include "platform/ProfileFile.h"
 #include "platform/TextBox.h"
 
 #include <QApplication>
@@ -32,7 +33,41 @@ double medianMicroseconds(int runs, const std::function<void()>& work) {
 }
 
 void report(const char* what, double microseconds) {
-    std::printf("%-52s %12.1f us\n", what, microseconds);
+    std::printf("%-56s %12.1f us\n", what, microseconds);
+}
+
+// The process's resident memory now and at its peak since the last reset, in KiB.
+long statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void writeGamesList(const QString& path, int filler) {
+    QFile games(path);
+    games.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int round = 1; round <= 4; ++round) {
+        games.write(QStringLiteral("[Round%1]\r\n").arg(round).toLatin1());
+        for (int key = 1; key <= 100; ++key)
+            games.write(
+                QStringLiteral("%1=Game number %1 of round %2\r\n").arg(key).arg(round).toLatin1());
+    }
+    // Other sections, never asked for, up to the given size.
+    for (int section = 0; games.size() < filler; ++section) {
+        games.write(QStringLiteral("[Notes%1]\r\n").arg(section).toLatin1());
+        for (int key = 1; key <= 100; ++key)
+            games.write(QStringLiteral("%1=Some note of a line\r\n").arg(key).toLatin1());
+    }
 }
 
 QList<TextBox*> chartBoxes(frmVorrel& window) {
@@ -57,22 +92,52 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the window was not shown; capture figures are off\n");
     const auto button = [&](const char* name) { return window.findChild<QPushButton*>(name); };
 
-    QFile games(QCoreApplication::applicationDirPath() + "/games.ini");
-    games.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    for (int round = 1; round <= 4; ++round) {
-        games.write(QStringLiteral("[Round%1]\r\n").arg(round).toLatin1());
-        for (int key = 1; key <= 100; ++key)
-            games.write(
-                QStringLiteral("%1=Game number %1 of round %2\r\n").arg(key).arg(round).toLatin1());
-    }
-    games.close();
+    const QList<TextBox*> boxes = chartBoxes(window);
+    QTemporaryDir loadDir;
+    // The largest chart Load accepts: every box full of characters that take
+    // three bytes in UTF-8 and the longest to lay out.
+    // First, while the window is idle, so that its peak memory is its own.
+    const QString largest = loadDir.filePath("largest.vorrel");
+    ChartFile::save(largest, QStringList(ChartFile::lineCount,
+                                         QString(ChartFile::maxTextLength, QChar(0x674E))));
+    const auto loadLargest = [&] {
+        const ChartFile::Loaded chart = ChartFile::load(largest);
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(chart.lines.value(i));
+        window.repaint();
+    };
+    const auto clearBoxes = [&] {
+        for (TextBox* box : boxes)
+            box->clear();
+        window.repaint();
+    };
+    clearBoxes();
+    const long before = statusKiB("VmRSS:");
+    resetPeakMemory();
+    QElapsedTimer loadTimer;
+    loadTimer.start();
+    loadLargest();
+    const double firstLoad = loadTimer.nsecsElapsed() / 1000.0;
+    const long peak = statusKiB("VmHWM:");
+    report("Load the largest accepted chart, first time", firstLoad);
+    report("Load the largest accepted chart", medianMicroseconds(10, [&] {
+               clearBoxes();
+               loadLargest();
+           }));
+    std::printf("%-56s %12.1f MiB\n", "Peak memory of that load above the idle window",
+                (peak - before) / 1024.0);
+
+    const QString gamesPath = QCoreApplication::applicationDirPath() + "/games.ini";
+    writeGamesList(gamesPath, 0);
     report("Randomize Games, 100 games in each round",
            medianMicroseconds(100, [&] { button("cmdRandMatches")->click(); }));
-    games.remove();
+    writeGamesList(gamesPath, int(ProfileFile::maxFileSize) - 4096);
+    report("Randomize Games, a list just under the size cap",
+           medianMicroseconds(20, [&] { button("cmdRandMatches")->click(); }));
+    QFile::remove(gamesPath);
 
     // "Update" last: it turns the two randomize commands off.
     // Every name and score entered: each match is settled, through the final.
-    const QList<TextBox*> boxes = chartBoxes(window);
     for (int i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(i % 2 ? QString::number(i) : QStringLiteral("Entrant %1").arg(i));
     report("Update, every match settled",

@@ -1,7 +1,5 @@
-// Fuzzes the chart file reader: any bytes, read as a chart file from disk and
-// decoded whole, give at most 61 lines, an error exactly when there are fewer,
-// and lines that save and read back unchanged.
-#include "FuzzInput.h"
+// Fuzzes the chart file's codec: any bytes decode to at most 61 lines, and
+// those lines encoded and decoded again come back unchanged.
 #include "app/ChartFile.h"
 
 #include <cstdint>
@@ -9,13 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = writeInputFile("chart.vorrel", bytes);
-
-    const ChartFile::Loaded loaded = ChartFile::load(path);
-    if (loaded.lines.size() > ChartFile::lineCount ||
-        loaded.error.isEmpty() != (loaded.lines.size() == ChartFile::lineCount))
-        abort();
-
     QStringList lines = ChartFile::decode(bytes);
     if (lines.size() > ChartFile::lineCount)
         abort();

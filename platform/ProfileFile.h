@@ -1,5 +1,5 @@
-// Reads a value from a profile (INI) file, with the results Windows' private
-// profile reader gives for the files people write by hand:
+// A profile (INI) file, read once, with the results Windows' private profile
+// reader gives for the files people write by hand:
 //
 //   [Section]        opens a section; blanks inside the brackets are ignored
 //   key=value        blanks around the key and the value are ignored, and a
@@ -8,25 +8,37 @@
 //   ; comment        a line whose first non-blank is ";" is a comment
 //
 // Section and key names match without regard to case; only the first section
-// of a name is searched, and in it the first line of a key wins. Lines end
-// at CR LF, LF or CR; the last line needs no line end. The text is decoded as
-// TextCodec says. A file larger than maxFileSize is not a profile file a
-// person wrote and reads as missing.
+// of a name counts, and in it the first line of a key wins. Lines are split as
+// TextLines says and the text is decoded as TextCodec says.
 //
-// It only reads: nothing is written, nothing is kept between calls, and a
-// failure of any kind reads as the empty value.
+// read() opens the file once and reads it whole, so every look-up made on
+// what it returns answers from the same bytes, however the file changes on
+// disk meanwhile. A file that is missing, unreadable, not a regular file
+// (a pipe or a device would hang or never end) or larger than maxFileSize
+// reads as a file without sections. Nothing is ever written.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
-namespace ProfileFile {
+class ProfileFile {
+public:
+    // A games list of a hundred games in each of a few sections takes a few
+    // kilobytes; no list a person writes comes near this.
+    static constexpr qint64 maxFileSize = 1 << 20;
 
-inline constexpr qint64 maxFileSize = 1 << 20;
+    static ProfileFile read(const QString& path);
+    // The same rules over text already in memory.
+    static ProfileFile parse(QStringView text);
 
-// Puts the value of key in section into buffer, cut to size - 1 characters,
-// and returns the number of characters put there. A missing file, section or
-// key gives defaultValue, cut the same way; an empty value gives 0.
-int getString(const QString& section, const QString& key, const QString& defaultValue,
-              QString& buffer, int size, const QString& path);
+    // Puts the value of key in section into buffer, cut to size - 1 characters
+    // (one fewer where the cut would split a surrogate pair), and returns the
+    // number of characters put there. A missing section or key gives
+    // defaultValue, cut the same way; an empty value gives 0.
+    int getString(const QString& section, const QString& key, const QString& defaultValue,
+                  QString& buffer, int size) const;
 
-} // namespace ProfileFile
+private:
+    // Section name to key to value, the names case-folded.
+    QHash<QString, QHash<QString, QString>> sections;
+};

@@ -1,30 +1,37 @@
 #include "platform/TextBox.h"
 
+#include "platform/TextCodec.h"
+#include "platform/TextLines.h"
+
 #include <QPalette>
 #include <QValidator>
-#include <limits>
 
 namespace {
 
-// Turns each line break (CR LF, CR or LF) into one blank.
+// Keeps what arrives typed, pasted or dropped on one line of whole
+// characters: each line break (CR LF, CR or LF) becomes one blank, and each
+// lone surrogate U+FFFD.
 class SingleLine : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override {
+        input = TextCodec::withoutLoneSurrogates(input);
         if (!input.contains(u'\r') && !input.contains(u'\n'))
             return Acceptable;
+        const QStringView text(input);
         QString line;
         line.reserve(input.size());
         int cursor = pos;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            const QChar c = input[i];
-            if (c == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
-                if (i + 1 < pos)
-                    --cursor;
-                ++i;
+        for (qsizetype start = 0; start < text.size();) {
+            const TextLines::Line at = TextLines::lineAt(text, start);
+            line += text.sliced(start, at.end - start);
+            if (at.next > at.end) {
+                line += u' ';
+                if (pos >= at.next)
+                    cursor -= int(at.next - at.end - 1);
             }
-            line += c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+            start = at.next;
         }
         input = line;
         pos = cursor;
@@ -36,7 +43,6 @@ public:
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new SingleLine(this));
-    setMaxLength(std::numeric_limits<int>::max());
     setFrame(false);
     // The boxes are barely taller than a line of text: give the text the full
     // height instead of the pixel QLineEdit keeps free above and below it.

@@ -49,14 +49,38 @@ QString TextCodec::fromWindows1252(QByteArrayView bytes) {
     return text;
 }
 
+bool TextCodec::hasUtf16Mark(QByteArrayView bytes) {
+    return bytes.startsWith(utf16LeBom) || bytes.startsWith(utf16BeBom);
+}
+
+QString TextCodec::withoutLoneSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString TextCodec::decode(QByteArrayView bytes) {
     // Past the file's own mark, a U+FEFF that starts the text is a character
-    // of it, which QString::fromUtf8 would drop.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // of it, which QString::fromUtf8 would drop. Stateless: a sequence cut
+    // short at the end becomes U+FFFD instead of waiting for more bytes.
+    const auto decoded = [bytes](QStringConverter::Encoding encoding, qsizetype mark) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom |
+                                             QStringConverter::Flag::Stateless);
+        return withoutLoneSurrogates(decoder(bytes.sliced(mark)));
+    };
     if (bytes.startsWith(utf8Bom))
-        return utf8(bytes.sliced(3));
+        return decoded(QStringConverter::Utf8, 3);
+    if (bytes.startsWith(utf16LeBom))
+        return decoded(QStringConverter::Utf16LE, 2);
+    if (bytes.startsWith(utf16BeBom))
+        return decoded(QStringConverter::Utf16BE, 2);
     if (isUtf8WithMultibyte(bytes))
-        return utf8(bytes);
+        return decoded(QStringConverter::Utf8, 0);
     return fromWindows1252(bytes);
 }
 

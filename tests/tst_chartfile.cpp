@@ -90,13 +90,18 @@ private slots:
     void windowsFileLoadsExactly();
     void linuxFileLoads();
     void moreThan61LinesIgnoresRest();
-    void pastedLineBreakStaysOneLine();
+    void encodings_data();
+    void encodings();
+    void pastedTextStaysWhole_data();
+    void pastedTextStaysWhole();
     void badLoad_data();
     void badLoad();
     void unreadableFile();
     void folderIsNoChart();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void saveKeepsPermissions_data();
+    void saveKeepsPermissions();
     void saveReplacesWithoutQuestion();
     void loadDisablesRandomize_data();
     void loadDisablesRandomize();
@@ -161,7 +166,18 @@ void TestChartFile::roundTrip_data() {
     QTest::newRow("Windows-1252 names") << ansi << false;
     QTest::newRow("names beyond Windows-1252") << wide << true;
     QTest::newRow("Windows-1252 bytes that read as UTF-8") << lookalike << true;
-    QTest::newRow("long names") << numbered(QString(100000, 'n')) << false;
+    for (const char* mark : {"ÿþ", "þÿ"}) {
+        QStringList marked = numbered("Entrant");
+        marked[0] = QString::fromUtf8(mark) + "Ann";
+        QTest::newRow(qPrintable(QStringLiteral("a first name starting like a UTF-16 mark, %1")
+                                     .arg(QString::fromUtf8(mark))))
+            << marked << true;
+    }
+    // The longest texts a box holds, in the encoding that takes the most bytes for them.
+    QTest::newRow("longest texts")
+        << QStringList(61, QString(ChartFile::maxTextLength, 'n')) << false;
+    QTest::newRow("longest texts beyond Windows-1252")
+        << QStringList(61, QString(ChartFile::maxTextLength, QChar(0x674E))) << true;
     QStringList marks = numbered("Entrant");
     marks[0] = QString(2, QChar(0xFEFF)) + "Ann";
     QTest::newRow("a name starting with U+FEFF") << marks << true;
@@ -219,14 +235,72 @@ void TestChartFile::moreThan61LinesIgnoresRest() {
     QCOMPARE(texts(chart), numbered("Line"));
 }
 
-void TestChartFile::pastedLineBreakStaysOneLine() {
+// Files in the encodings a chart arrives in: each loads as its mark says, and
+// a byte sequence that is invalid or cut short shows as U+FFFD where it stood.
+void TestChartFile::encodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QStringList names = numbered(QString::fromUtf8("Łukasz 李 😀"));
+    const QString text = names.join("\r\n") + "\r\n";
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (QChar c : text) {
+        le += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+        be += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-16 little-endian, as Notepad saves Unicode") << le << names;
+    QTest::newRow("UTF-16 big-endian") << be << names;
+    QStringList broken = names;
+    QByteArray lone = le;
+    lone.insert(4, QByteArray("\x00\xD8", 2)); // a high surrogate alone before the second character
+    broken[0] = QString::fromUtf8("Ł\uFFFDukasz 李 😀 0");
+    QTest::newRow("UTF-16 with a lone surrogate") << lone << broken;
+    const QByteArray cut =
+        "\xEF\xBB\xBF" + crlfLines(numbered("Entrant", 60)) + "Entrant 60 \xE6\x9D";
+    QStringList cutLines = numbered("Entrant");
+    cutLines[60] = QString::fromUtf8("Entrant 60 \uFFFD\uFFFD");
+    QTest::newRow("UTF-8 cut inside the last character") << cut << cutLines;
+    QStringList invalidLines = numbered("Entrant");
+    invalidLines[2] = QString::fromUtf8("Entrant \uFFFD2");
+    QByteArray invalid = "\xEF\xBB\xBF" + crlfLines(numbered("Entrant"));
+    invalid.replace("Entrant 2\r", "Entrant \xC3"
+                                   "2\r");
+    QTest::newRow("UTF-8 with an invalid byte") << invalid << invalidLines;
+}
+
+void TestChartFile::encodings() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    const QString path = dir.filePath("encoded.vorrel");
+    writeAll(path, bytes);
     ChartFixture chart;
-    QApplication::clipboard()->setText("Ann\r\nBob\nCid");
+    QCOMPARE(load(chart, path), QStringList());
+    QCOMPARE(texts(chart), lines);
+}
+
+// What is pasted stays one line of whole characters, and the file stores
+// exactly what the box shows.
+void TestChartFile::pastedTextStaysWhole_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line breaks") << "Ann\r\nBob\nCid\r"
+                                 << "Ann Bob Cid ";
+    QTest::newRow("lone surrogates") << QString::fromUtf16(u"Ann \xD83D and \xDE00")
+                                     << QString::fromUtf16(u"Ann \xFFFD and \xFFFD");
+}
+
+void TestChartFile::pastedTextStaysWhole() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    ChartFixture chart;
+    QApplication::clipboard()->setText(pasted);
     chart.name(16, 0)->paste();
-    QCOMPARE(chart.name(16, 0)->text(), QStringLiteral("Ann Bob Cid"));
+    QCOMPARE(chart.name(16, 0)->text(), shown);
     const QString path = dir.filePath("pasted.vorrel");
     QCOMPARE(save(chart, path), QStringList());
     QCOMPARE(readAll(path).count("\r\n"), 61);
+    ChartFixture fresh;
+    QCOMPARE(load(fresh, path), QStringList());
+    QCOMPARE(fresh.name(16, 0)->text(), shown);
 }
 
 // Each file fails to load: the error names the trouble and nothing on the
@@ -252,10 +326,16 @@ void TestChartFile::badLoad_data() {
                                 << "is empty";
     QTest::newRow("60 lines") << "sixty.vorrel"
                               << "ends after line 60";
+    QStringList tooLong = numbered("Line");
+    tooLong[30] = QString(ChartFile::maxTextLength + 1, 'x');
+    writeAll(dir.filePath("toolong.vorrel"), crlfLines(tooLong));
+
     QTest::newRow("binary") << "binary.bin"
-                            << "ends after line 1,";
+                            << "line 1 holds more than 1024 characters";
+    QTest::newRow("a line too long") << "toolong.vorrel"
+                                     << "line 31 holds more than 1024 characters";
     QTest::newRow("300 MB") << "huge.bin"
-                            << "larger than 64 MiB";
+                            << "line 1 holds more than 1024 characters";
     QTest::newRow("missing") << "missing.vorrel"
                              << "No such file or directory";
     QTest::newRow("named pipe") << "pipe.vorrel"
@@ -307,12 +387,18 @@ void TestChartFile::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
     QDir(dir.path()).mkdir("readonly");
-    writeAll(dir.filePath("readonly/old.vorrel"), crlfLines(numbered("Old")));
-    QVERIFY(QFile::setPermissions(dir.filePath("readonly/old.vorrel"), QFile::Permissions(0x6666)));
+    writeAll(dir.filePath("readonlyfile.vorrel"), crlfLines(numbered("Old")));
+    QVERIFY(QFile::setPermissions(dir.filePath("readonlyfile.vorrel"), QFile::Permissions(0x4444)));
+    writeAll(dir.filePath("readonly/locked.vorrel"), crlfLines(numbered("Old")));
+    QVERIFY(
+        QFile::setPermissions(dir.filePath("readonly/locked.vorrel"), QFile::Permissions(0x4444)));
     QVERIFY(QFile::setPermissions(dir.filePath("readonly"), QFile::Permissions(0x5555)));
     writeAll(dir.filePath("readonlyfile.vorrel"), crlfLines(numbered("Old")));
     QVERIFY(QFile::setPermissions(dir.filePath("readonlyfile.vorrel"), QFile::Permissions(0x4444)));
-    QTest::newRow("read-only folder") << dir.filePath("readonly/old.vorrel") << "cannot save";
+    QTest::newRow("read-only file in a read-only folder")
+        << dir.filePath("readonly/locked.vorrel") << "cannot save";
+    QTest::newRow("new file in a read-only folder")
+        << dir.filePath("readonly/new.vorrel") << "cannot save";
     QTest::newRow("read-only file") << dir.filePath("readonlyfile.vorrel") << "cannot save";
 }
 
@@ -333,7 +419,40 @@ void TestChartFile::failedSaveKeepsOldFile() {
                  driver.messages.first().contains(expected) &&
                  driver.messages.first().contains(path),
              qPrintable(driver.messages.first()));
-    QCOMPARE(readAll(path), crlfLines(numbered("Old")));
+    QCOMPARE(readAll(path), QFile::exists(path) ? crlfLines(numbered("Old")) : "<unreadable>");
+}
+
+// A chart the user may write keeps its owner and permissions when saved over,
+// also in a folder where the user may make no new file (a shared folder):
+// there it is written over in place.
+void TestChartFile::saveKeepsPermissions_data() {
+    QTest::addColumn<bool>("lockedFolder");
+    QTest::newRow("replaced from beside it") << false;
+    QTest::newRow("written in place in a locked folder") << true;
+}
+
+void TestChartFile::saveKeepsPermissions() {
+    QFETCH(bool, lockedFolder);
+    QTemporaryDir folder(dir.filePath("shared-XXXXXX"));
+    const QString path = folder.filePath("chart.vorrel");
+    writeAll(path, crlfLines(numbered("Old")));
+    QVERIFY(chown(qPrintable(path), 65534, 65534) == 0 && chmod(qPrintable(path), 0640) == 0);
+    QVERIFY(chmod(qPrintable(folder.path()), lockedFolder ? 0555 : 0777) == 0);
+    ChartFixture chart;
+    fill(chart, numbered("New"));
+    QStringList messages;
+    {
+        AsOrdinaryUser user;
+        QVERIFY(user.dropped);
+        messages = save(chart, path);
+    }
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(readAll(path), crlfLines(numbered("New")));
+    struct stat info {};
+    QVERIFY(stat(qPrintable(path), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QCOMPARE(info.st_uid, uid_t(65534));
+    QVERIFY(chmod(qPrintable(folder.path()), 0700) == 0);
 }
 
 void TestChartFile::saveReplacesWithoutQuestion() {
@@ -402,7 +521,7 @@ void TestChartFile::cancelChangesNothing() {
 
 // Two large charts that the save loop below writes in turn.
 QStringList version(char letter) {
-    return numbered(QString(20000, QChar(letter)));
+    return numbered(QString(ChartFile::maxTextLength - 3, QChar(letter)));
 }
 
 // A process that saves over one file again and again is killed at moments
@@ -429,12 +548,12 @@ void TestChartFile::fullDiskKeepsOldFile() {
     if (geteuid() != 0)
         QSKIP("mounting a small file system needs root");
     QTemporaryDir small;
-    QVERIFY(mount("tmpfs", qPrintable(small.path()), "tmpfs", 0, "size=256k") == 0);
+    QVERIFY(mount("tmpfs", qPrintable(small.path()), "tmpfs", 0, "size=32k") == 0);
     const auto unmount = qScopeGuard([&] { umount(qPrintable(small.path())); });
     const QString path = small.filePath("full.vorrel");
     QVERIFY(ChartFile::save(path, numbered("Old")).isEmpty());
     ChartFixture chart;
-    fill(chart, numbered(QString(100000, 'n')));
+    fill(chart, QStringList(61, QString(ChartFile::maxTextLength, 'n')));
     DialogDriver driver;
     driver.typePath(path);
     driver.readMessage();

@@ -59,6 +59,8 @@ void TestProfile::readIniString_data() {
     QTest::newRow("Windows-1252") << QByteArray("[R]\n1=Caf\xe9 \x80 \x81\n") << "R" << "1" << QString::fromUtf8("Café € \xc2\x81");
     QTest::newRow("UTF-8") << QByteArray("[R]\n1=\xc5\x81ukasz \xe6\x9d\x8e\n") << "R" << "1" << QString::fromUtf8("Łukasz 李");
     QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbf[R]\n1=Caf\xc3\xa9\n") << "R" << "1" << QString::fromUtf8("Café");
+    QTest::newRow("UTF-16 little-endian, as Notepad saves Unicode") << QByteArray("\xff\xfe[\0R\0]\0\r\0\n\0001\0=\0A\1z\0\r\0\n\0", 22) << "R" << "1" << QString::fromUtf8("Łz");
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xfe\xff\0[\0R\0]\0\n\0001\0=\1A\0z", 18) << "R" << "1" << QString::fromUtf8("Łz");
     QTest::newRow("invalid UTF-8 is 1252") << QByteArray("[R]\n1=\xc3\xa9\xe9\n") << "R" << "1" << QString::fromUtf8("Ã©é");
     QTest::newRow("NUL bytes") << QByteArray("[R]\n1=a\0b\n", 10) << "R" << "1" << QString::fromUtf16(u"a\0b", 3);
     // clang-format on

@@ -1,8 +1,12 @@
 #include "ChartFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +72,10 @@ const QByteArray sampleGames =
 class TestRandomize : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QFile::remove(gamesPath()); }
+    void cleanup() {
+        QFile::remove(gamesPath());
+        QDir().rmdir(gamesPath());
+    }
     void freshStartIsFixed();
     void players_data();
     void players();
@@ -79,7 +86,13 @@ private slots:
     void missingFile();
     void roundWithoutGamesTakesLeftovers();
     void gapEndsList();
+    void longValueIsCut_data();
     void longValueIsCut();
+    void listShapes_data();
+    void listShapes();
+    void gamesListThatIsNoFile_data();
+    void gamesListThatIsNoFile();
+    void oneReadPerClick();
     void hundredGames_data();
     void hundredGames();
     void hostileGamesList_data();
@@ -257,11 +270,102 @@ void TestRandomize::gapEndsList() {
     QCOMPARE(sorted(captions(chart, 8)), sorted({"A", "A", "B", "B"}));
 }
 
+// A value is cut to 254 characters, never inside a character.
+void TestRandomize::longValueIsCut_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption");
+    const QString emoji = QString::fromUtf8("😀");
+    QTest::newRow("300 letters") << QString(300, 'g') << QString(254, 'g');
+    QTest::newRow("a character across the cut")
+        << QString(253, 'g') + emoji + "tail" << QString(253, 'g');
+    QTest::newRow("a character just inside")
+        << QString(252, 'g') + emoji + "tail" << QString(252, 'g') + emoji;
+}
+
 void TestRandomize::longValueIsCut() {
-    writeGames("[Round4]\n1=" + QByteArray(300, 'g') + "\n");
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    writeGames("[Round4]\n1=" + value.toUtf8() + "\n");
     ChartFixture chart;
     chart.click("cmdRandMatches");
-    QCOMPARE(chart.caption(2, 0)->text(), QString(254, 'g'));
+    QCOMPARE(chart.caption(2, 0)->text(), caption);
+}
+
+// Lists of every shape give the captions the rules say, and the draw ends for
+// each of them, also where a section's first key is empty in one place and
+// not in another.
+void TestRandomize::listShapes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("round16"); // sorted
+    QTest::addColumn<QStringList>("round8");  // sorted
+    const QStringList none16(8, QString());
+    // clang-format off
+    QTest::newRow("first key empty, later keys not")
+        << QByteArray("[Round1]\n1=\n2=A\n[Round2]\n1=B\n") << none16 << QStringList(4, "B");
+    QTest::newRow("first key empty in the first of two sections")
+        << QByteArray("[Round1]\n1=\n[Round1]\n1=A\n[Round2]\n1=B\n") << none16 << QStringList(4, "B");
+    QTest::newRow("first key empty in the second of two sections")
+        << QByteArray("[Round1]\n1=A\n[Round1]\n1=\n[Round2]\n1=B\n") << QStringList(8, "A") << QStringList(4, "B");
+    QTest::newRow("one game, blanks only after it")
+        << QByteArray("[Round1]\n1=A\n2=\n3=\n[Round2]\n1=B\n2=C\n")
+        << QStringList(8, "A") << QStringList{"B", "B", "C", "C"};
+    QTest::newRow("keys out of order")
+        << QByteArray("[Round1]\n2=B\n1=A\n[Round2]\n4=D\n3=C\n2=B\n1=A\n")
+        << QStringList{"A", "A", "A", "A", "B", "B", "B", "B"} << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("first key only as a comment")
+        << QByteArray("[Round1]\n;1=A\n2=B\n[Round2]\n1=B\n") << none16 << QStringList(4, "B");
+    // clang-format on
+}
+
+void TestRandomize::listShapes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, round16);
+    QFETCH(QStringList, round8);
+    writeGames(bytes);
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    QCOMPARE(sorted(captions(chart, 16)), round16);
+    QCOMPARE(sorted(captions(chart, 8)), round8);
+}
+
+// Only a regular file is a games list; anything else reads as a missing list
+// at once, without waiting on a pipe or reading a device for ever.
+void TestRandomize::gamesListThatIsNoFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to a device") << "device";
+}
+
+void TestRandomize::gamesListThatIsNoFile() {
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(gamesPath());
+    if (kind == "pipe")
+        QVERIFY(mkfifo(path.constData(), 0644) == 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(gamesPath()));
+    else
+        QVERIFY(symlink("/dev/zero", path.constData()) == 0);
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    for (int round : {16, 8, 4, 2})
+        QCOMPARE(captions(chart, round), QStringList(std::max(1, round / 2), QString()));
+}
+
+// One click opens the games list once, however many keys it reads.
+void TestRandomize::oneReadPerClick() {
+    writeGames(section(1, 3, "A") + section(2, 1, "B") + section(3, 5, "C"));
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    const auto close = qScopeGuard([watcher] { ::close(watcher); });
+    QVERIFY(inotify_add_watch(watcher, QFile::encodeName(gamesPath()).constData(), IN_OPEN) >= 0);
+    ChartFixture chart;
+    chart.click("cmdRandMatches");
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watcher, events, sizeof events)) > 0;)
+        opens += int(n / sizeof(inotify_event));
+    QCOMPARE(opens, 1);
 }
 
 // Every one of 100 games takes part in the draw; beyond 100 the rest are not read.

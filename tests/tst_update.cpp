@@ -1,5 +1,6 @@
 #include "ChartFixture.h"
 
+#include "app/ChartFile.h"
 #include "app/ChartLayout.h"
 
 using Bgr = Colour::Bgr;
@@ -263,14 +264,17 @@ void TestUpdate::hostileTexts_data() {
     QTest::addColumn<QString>("score0");
     QTest::addColumn<QString>("score1");
     QTest::addColumn<QString>("next");
-    const QString longName(100000, u'n');
+    QTest::addColumn<QString>("shown"); // what the first score box shows
+    const QString longName(ChartFile::maxTextLength, u'n');
+    const QString digits = "1" + QString(1000, '0');
+    const QString letters(ChartFile::maxTextLength, 'x');
     // clang-format off
-    QTest::newRow("thousands of digits") << "Ann" << "1" + QString(5000, '0') << "9" << "Ann";
-    QTest::newRow("thousands of letters") << "Ann" << QString(5000, 'x') << "1" << "";
-    QTest::newRow("huge exponent") << "Ann" << "1e99999999999999999999" << "-1e99999999999999999999" << "Ann";
-    QTest::newRow("control characters") << "Ann" << QString::fromUtf16(u"\x01\x02 5") << "1" << "";
-    QTest::newRow("lone surrogates") << "Ann" << QString::fromUtf16(u"\xD800" u"7\xDC00") << "1" << "";
-    QTest::newRow("name of 100,000 characters") << longName << "2" << "1" << longName;
+    QTest::newRow("a thousand digits") << "Ann" << digits << "9" << "Ann" << digits;
+    QTest::newRow("a box full of letters") << "Ann" << letters << "1" << "" << letters;
+    QTest::newRow("huge exponent") << "Ann" << "1e99999999999999999999" << "-1e99999999999999999999" << "Ann" << "1e99999999999999999999";
+    QTest::newRow("control characters") << "Ann" << QString::fromUtf16(u"\x01\x02 5") << "1" << "" << QString::fromUtf16(u"\x01\x02 5");
+    QTest::newRow("lone surrogates") << "Ann" << QString::fromUtf16(u"\xD800" u"7\xDC00") << "1" << "" << QString::fromUtf16(u"\xFFFD" u"7\xFFFD");
+    QTest::newRow("the longest name") << longName << "2" << "1" << longName << "2";
     // clang-format on
 }
 
@@ -279,13 +283,14 @@ void TestUpdate::hostileTexts() {
     QFETCH(QString, score0);
     QFETCH(QString, score1);
     QFETCH(QString, next);
+    QFETCH(QString, shown);
     ChartFixture chart;
     chart.name(16, 0)->setText(name0);
     chart.score(16, 0)->setText(score0);
     chart.score(16, 1)->setText(score1);
     chart.click("cmdUpdate");
     QCOMPARE(chart.name(8, 0)->text(), next);
-    QCOMPARE(chart.score(16, 0)->text(), score0);
+    QCOMPARE(chart.score(16, 0)->text(), shown);
 }
 
 QTEST_MAIN(TestUpdate)

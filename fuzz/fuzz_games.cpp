@@ -1,0 +1,72 @@
+// Fuzzes "Randomize Games" on the real window, from any bytes as games.ini
+// beside the program to the 15 match captions: each caption is a game of its
+// round's list, cut to at most 254 whole characters, or, for a round without
+// games, empty or a caption of the round before.
+#include "FuzzInput.h"
+#include "app/frmVorrel.h"
+#include "lib/FileLib.h"
+#include "platform/TextCodec.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+frmVorrel* window = nullptr;
+
+QStringList captions(int round) {
+    QStringList list;
+    if (round == 2)
+        return {window->findChild<QLabel*>(QStringLiteral("lblMatch2"))->text()};
+    for (int match = 0; match < round / 2; ++match)
+        list << window->findChild<QLabel*>(QStringLiteral("lblMatch%1_%2").arg(round).arg(match))
+                    ->text();
+    return list;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    window = new frmVorrel;
+    // The first caption set loads the fonts, which stay loaded: not a leak of an input's.
+    window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"))->click();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/games.ini");
+    writeFile(path, bytes);
+    window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"))->click();
+
+    const ProfileFile games = FileLib::ReadIniFile(path);
+    QStringList before;
+    int number = 1;
+    for (int round : {16, 8, 4, 2}) {
+        const QString section = QStringLiteral("Round%1").arg(number++);
+        QStringList list;
+        while (list.size() < 100) {
+            const QString game =
+                FileLib::ReadIniString(games, section, QString::number(list.size() + 1));
+            if (game.isEmpty())
+                break;
+            list << game;
+        }
+        const QStringList shown = captions(round);
+        for (const QString& caption : shown) {
+            if (caption.size() > 254 || TextCodec::withoutLoneSurrogates(caption) != caption)
+                abort();
+            const bool fromList = list.contains(caption);
+            const bool leftOver = list.isEmpty() && (caption.isEmpty() || before.contains(caption));
+            if (!fromList && !leftOver)
+                abort();
+        }
+        before = shown;
+    }
+    return 0;
+}
