@@ -3,25 +3,12 @@
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "platform/TextLines.h"
-
-#include <QSaveFile>
+#include "platform/WholeFile.h"
 
 namespace {
 
 QString quoted(const QString& path) {
     return QStringLiteral("\"%1\"").arg(path);
-}
-
-// Writes all of bytes; a disk that fills up takes part of a write first, and
-// says why only when asked for the rest.
-bool writeAll(QSaveFile& file, const QByteArray& bytes) {
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -53,11 +40,8 @@ QStringList ChartFile::decode(QByteArrayView bytes) {
 }
 
 QString ChartFile::save(const QString& path, const QStringList& texts) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !writeAll(file, encode(texts)) || !file.commit())
-        return QStringLiteral("cannot save %1: %2.").arg(quoted(path), file.errorString());
+    if (const QString error = WholeFile::write(path, encode(texts)); !error.isEmpty())
+        return QStringLiteral("cannot save %1: %2.").arg(quoted(path), error);
     return QString();
 }
 

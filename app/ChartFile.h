@@ -42,10 +42,8 @@ QByteArray encode(const QStringList& texts);
 // Without a byte-order mark the encoding is judged on those lines alone.
 QStringList decode(QByteArrayView bytes);
 
-// Writes the texts to path; the file is replaced only once it is complete,
-// and keeps its permissions. Where the folder lets no new file be made beside
-// it but the file itself may be written, it is written over in place instead.
-// Returns a description of the failure, or the empty text.
+// Writes the texts to path as WholeFile does. Returns a description of the
+// failure, or the empty text.
 QString save(const QString& path, const QStringList& texts);
 
 struct Loaded {

@@ -358,6 +358,8 @@ void frmVorrel::cmdPrintClick() {
         return;
     Printer printer(Printers::current());
     const Picture picture = BitmapLib::CaptureFormPicture(this);
-    if (BitmapLib::PrintPictureFitted(printer, picture))
-        printer.endDocument();
+    if (!BitmapLib::PrintPictureFitted(printer, picture))
+        return;
+    if (const QString error = printer.endDocument(); !error.isEmpty())
+        Desktop::showMessage(this, QStringLiteral("Error: ") + error);
 }

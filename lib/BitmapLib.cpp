@@ -23,7 +23,7 @@ Picture BitmapLib::CaptureWindowPicture(QWidget* window, qint16 clientArea, qint
 
 Picture BitmapLib::CaptureFormPicture(QWidget* form) {
     ScreenGrab::settle(form);
-    const QSize outer = form->frameGeometry().size();
+    const QSize outer = ScreenGrab::frameSize(form);
     return CaptureWindowPicture(form, 0, 0, 0, outer.width(), outer.height());
 }
 

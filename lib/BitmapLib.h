@@ -41,7 +41,8 @@ namespace BitmapLib {
 // An image whose pixels are at dotsPerInch, as a picture.
 Picture BitmapToPicture(const QImage& bitmap, double dotsPerInch);
 
-// clientArea nonzero reads the client area only; zero the whole window.
+// clientArea nonzero reads the client area only; zero the whole window. The
+// rectangle is in the screen's pixels from that area's top-left corner.
 Picture CaptureWindowPicture(QWidget* window, qint16 clientArea, qint32 left, qint32 top,
                              qint32 width, qint32 height);
 

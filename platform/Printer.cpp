@@ -1,14 +1,23 @@
 #include "platform/Printer.h"
 
 #include "platform/Printers.h"
+#include "platform/WholeFile.h"
 
+#include <QFile>
 #include <QPrinter>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
 
 Printer::Printer(QPrinter& printer) : printer(printer) {}
 
 Printer::~Printer() {
     if (painter.isActive())
         painter.end();
+    if (!fileTarget.isEmpty())
+        printer.setOutputFileName(fileTarget);
+    if (memory >= 0)
+        ::close(memory);
 }
 
 QString Printer::deviceName() const {
@@ -20,13 +29,27 @@ void Printer::setOrientation(Orientation orientation) {
                                                        : QPageLayout::Landscape);
 }
 
+QRectF Printer::printableArea() const {
+    const QPageLayout layout = printer.pageLayout();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return layout.fullRect(QPageLayout::Point);
+    // Qt reports the driver's margins as they stand on the upright sheet,
+    // whichever way the page is turned.
+    const double toPoints =
+        layout.fullRect(QPageLayout::Point).width() / layout.fullRect(layout.units()).width();
+    QMarginsF margins = layout.minimumMargins() * toPoints;
+    if (layout.orientation() == QPageLayout::Landscape)
+        margins = QMarginsF(margins.bottom(), margins.left(), margins.top(), margins.right());
+    return layout.fullRect(QPageLayout::Point).marginsRemoved(margins);
+}
+
 // Points are 1/72 inch, twips 1/1440.
 float Printer::scaleWidth() const {
-    return float(printer.pageLayout().paintRect(QPageLayout::Point).width() * 20);
+    return float(printableArea().width() * 20);
 }
 
 float Printer::scaleHeight() const {
-    return float(printer.pageLayout().paintRect(QPageLayout::Point).height() * 20);
+    return float(printableArea().height() * 20);
 }
 
 double Printer::unitsPerInch(Unit unit) const {
@@ -52,16 +75,44 @@ float Printer::scaleY(float value, Unit from, Unit to) const {
 
 bool Printer::paintPicture(const QImage& image, float x, float y, double width, double height) {
     if (!painter.isActive()) {
+        // The painter's origin is the sheet's corner; the printable area is
+        // placed on it here rather than by Qt's own margins.
+        printer.setFullPage(true);
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            memory = memfd_create("vorrel-page", MFD_CLOEXEC);
+            if (memory < 0)
+                return false;
+            fileTarget = printer.outputFileName();
+            printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
+        }
         if (!painter.begin(&printer))
             return false;
         // A PDF keeps the picture as it is instead of as a JPEG.
         painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
     }
+    const QPointF origin = printableArea().topLeft() * 20;
     const auto device = [this](double twips) { return twips / 1440 * printer.resolution(); };
-    painter.drawImage(QRectF(device(x), device(y), device(width), device(height)), image);
+    painter.drawImage(
+        QRectF(device(origin.x() + x), device(origin.y() + y), device(width), device(height)),
+        image);
     return true;
 }
 
-bool Printer::endDocument() {
-    return painter.isActive() && painter.end();
+QString Printer::endDocument() {
+    if (!painter.isActive())
+        return QString();
+    const bool sent = painter.end();
+    if (fileTarget.isEmpty())
+        return sent ? QString()
+                    : QStringLiteral("the printing service did not take the page for %1.")
+                          .arg(deviceName());
+    const QString path = std::exchange(fileTarget, QString());
+    printer.setOutputFileName(path);
+    QFile page;
+    QString error = QStringLiteral("the page could not be made");
+    if (sent && page.open(memory, QIODevice::ReadOnly) && page.seek(0))
+        error = WholeFile::write(path, page.readAll());
+    if (error.isEmpty())
+        return error;
+    return QStringLiteral("cannot print to \"%1\": %2.").arg(path, error);
 }

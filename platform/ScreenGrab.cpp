@@ -1,19 +1,13 @@
 #include "platform/ScreenGrab.h"
 
+#include "platform/X11.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
-
-bool screenIsReadable() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 QScreen* screenOf(const QWidget* window) {
     QScreen* screen = window->screen();
@@ -22,22 +16,23 @@ QScreen* screenOf(const QWidget* window) {
 
 } // namespace
 
+QSize ScreenGrab::frameSize(QWidget* window) {
+    if (X11::available())
+        return X11::frameRect(window, false).size();
+    return (QSizeF(window->size()) * window->devicePixelRatio()).toSize();
+}
+
 QImage ScreenGrab::grab(QWidget* window, bool clientOnly, int left, int top, int width,
                         int height) {
     if (!window || width <= 0 || height <= 0)
         return {};
-    if (!screenIsReadable()) {
-        const QRect area(left, top, width, height);
-        return window->grab(area.intersected(window->rect())).toImage();
-    }
-    QScreen* screen = screenOf(window);
-    if (!screen)
+    const QRect part(left, top, width, height);
+    if (!X11::available())
+        return window->grab().toImage().copy(part);
+    const QRect area = X11::frameRect(window, clientOnly);
+    if (area.isEmpty())
         return {};
-    const QPoint origin =
-        clientOnly ? window->mapToGlobal(QPoint(0, 0)) : window->frameGeometry().topLeft();
-    const QRect area(origin + QPoint(left, top) - screen->geometry().topLeft(),
-                     QSize(width, height));
-    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return X11::grabScreen(part.translated(area.topLeft()));
 }
 
 double ScreenGrab::dotsPerInch(const QWidget* window) {
@@ -47,14 +42,17 @@ double ScreenGrab::dotsPerInch(const QWidget* window) {
     return screen->logicalDotsPerInch() * screen->devicePixelRatio();
 }
 
-void ScreenGrab::settle(QWidget* window) {
-    if (!screenIsReadable())
+void ScreenGrab::settle(QWidget* window, int timeoutMs) {
+    if (!X11::available())
         return;
-    // Another process draws the frame, so there is nothing to wait on but time.
-    QDeadlineTimer deadline(150);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    // A closed dialog's window stays on the screen until the window manager
+    // has taken its frame away.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    X11::syncWithWindowManager(timeoutMs);
+    // What it covered is painted again at once, not at the next idle moment,
+    // and the server has the pixels when it answers the round trip.
     window->repaint();
+    X11::roundTrip();
+    // The window manager redraws its own frame where the dialog lay.
+    X11::syncWithWindowManager(timeoutMs);
 }

@@ -7,11 +7,11 @@
 #include "platform/Printers.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -29,12 +29,17 @@ QString cupsPdfFolder() {
     return QString::fromLocal8Bit(user ? user->pw_dir : "/root") + "/PDF";
 }
 
-QString newestPdfSince(const QDateTime& since) {
-    const QFileInfoList files =
-        QDir(cupsPdfFolder()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
-    if (files.isEmpty() || files.first().lastModified() < since)
-        return QString();
-    return files.first().absoluteFilePath();
+QStringList cupsPdfFiles() {
+    return QDir(cupsPdfFolder()).entryList({"*.pdf"}, QDir::Files);
+}
+
+// A file that CUPS-PDF wrote, after the list `before` was taken, for a job
+// whose title holds the tag (other tests print on the same queues).
+QString newPdf(const QStringList& before, const QString& tag) {
+    for (const QString& name : cupsPdfFiles())
+        if (!before.contains(name) && name.contains(tag))
+            return QDir(cupsPdfFolder()).filePath(name);
+    return QString();
 }
 
 // Picks a destination in the print dialog's printer list, as a user would,
@@ -63,12 +68,12 @@ private slots:
     void fit_data();
     void fit();
     void nothingToPaint();
-    void printOnQueue();
-    void printToFile();
+    void printableArea_data();
+    void printableArea();
+    void fullDiskIsTold();
     void cancelPrintsNothing();
 
 private:
-    void checkChartPage(const QString& pdf, QSize window);
     QTemporaryDir dir;
 };
 
@@ -109,7 +114,7 @@ void TestPrint::fit() {
 
     Printer device(printer);
     QVERIFY(BitmapLib::PrintPictureFitted(device, solidPicture(picture.width(), picture.height())));
-    QVERIFY(device.endDocument());
+    QCOMPARE(device.endDocument(), QString());
     QCOMPARE(printer.pageLayout().orientation() == QPageLayout::Portrait, portrait);
 
     const PdfPage page = PdfPage::read(path);
@@ -136,67 +141,124 @@ void TestPrint::nothingToPaint() {
     Printer device(printer);
     QVERIFY(!BitmapLib::PrintPictureFitted(device, Picture()));
     QVERIFY(!BitmapLib::PrintPictureFitted(device, solidPicture(0, 100)));
-    QVERIFY(!device.endDocument());
+    QCOMPARE(device.endDocument(), QString());
     QVERIFY(!QFile::exists(path));
 }
 
-// One page with the window on it, its long side along the page's long side,
-// its shape kept, as large as the printable area allows.
-void TestPrint::checkChartPage(const QString& pdf, QSize window) {
-    const PdfPage page = PdfPage::read(pdf);
-    QVERIFY2(page.valid, qPrintable(pdf));
-    QCOMPARE(page.pages, 1);
-    const QRect ink = page.inkMm;
-    const double inkLong = std::max(ink.width(), ink.height());
-    const double inkShort = std::min(ink.width(), ink.height());
-    const double pageLong = std::max(page.sizeMm.width(), page.sizeMm.height());
-    QCOMPARE(ink.width() > ink.height(), page.sizeMm.width() > page.sizeMm.height());
-    const double shape = double(window.width()) / window.height();
-    QVERIFY2(std::abs(inkLong / inkShort - shape) < 0.03,
-             qPrintable(QStringLiteral("printed %1 x %2 mm").arg(ink.width()).arg(ink.height())));
-    const QRectF printable = Printers::current().pageLayout().paintRect(QPageLayout::Millimeter);
-    const double printableLong = std::max(printable.width(), printable.height());
-    const double printableShort = std::min(printable.width(), printable.height());
-    const double filled = shape >= printableLong / printableShort ? inkLong - printableLong
-                                                                  : inkShort - printableShort;
-    QVERIFY2(std::abs(filled) <= 2 && inkLong < pageLong,
-             qPrintable(QStringLiteral("printed %1 x %2 mm on %3 x %4")
-                            .arg(inkLong)
-                            .arg(inkShort)
-                            .arg(printableLong)
-                            .arg(printableShort)));
+// A rectangle of the page as it lies turned to landscape. CUPS-PDF prints a
+// landscape page on an upright sheet, turned a quarter to the left: the
+// page's top edge lies along the sheet's left edge.
+QRectF asLandscape(const QRectF& rect, const QSizeF& sheet) {
+    if (sheet.width() > sheet.height())
+        return rect;
+    return QRectF(sheet.height() - rect.bottom(), rect.left(), rect.height(), rect.width());
 }
 
-void TestPrint::printOnQueue() {
+// The chart printed through the real print dialog on each kind of
+// destination: read back from the PDF, the window's picture lies inside the
+// printer's own printable area (the driver's margins, turned with the page),
+// starts at its top-left corner, fills its width or its height, and keeps the
+// window's shape.
+void TestPrint::printableArea_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("paper");      // chosen for a file; a queue has its own
+    QTest::addColumn<QRectF>("printableMm"); // on the sheet as it comes out
+    const QString file = QPrintDialog::tr("Print to File (PDF)");
+    const double pt = 25.4 / 72;
+    QTest::newRow("stock CUPS-PDF queue") << "PDF"
+                                          << "" << QRectF(0, 0, 210, 297);
+    QTest::newRow("queue with US Letter paper") << "Letter"
+                                                << "" << QRectF(0, 0, 215.9, 279.4);
+    QTest::newRow("queue with unequal margins")
+        << "Margins"
+        << "" << QRectF(18 * pt, 36 * pt, (577 - 18) * pt, (806 - 36) * pt);
+    QTest::newRow("file, A4") << file << "A4" << QRectF(0, 0, 297, 210);
+    QTest::newRow("file, US Letter") << file << "Letter" << QRectF(0, 0, 279.4, 215.9);
+}
+
+void TestPrint::printableArea() {
+    QFETCH(QString, destination);
+    QFETCH(QString, paper);
+    QFETCH(QRectF, printableMm);
     ChartFixture chart;
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     ChartFixture::type(chart.name(16, 0), "Printed");
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    const QStringList before = cupsPdfFiles();
+    const QString tag = QStringLiteral("tstprint%1").arg(QCoreApplication::applicationPid());
+    Printers::current().setDocName(tag);
+    const QString file = dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
+    if (!paper.isEmpty())
+        Printers::current().setPageSize(
+            QPageSize(paper == "A4" ? QPageSize::A4 : QPageSize::Letter));
     DialogDriver driver;
-    driver.then(choosePrinter("PDF"));
+    driver.then(choosePrinter(destination, paper.isEmpty() ? QString() : file));
     chart.click("cmdPrint");
     QVERIFY(driver.done());
     QCOMPARE(driver.unexpectedDialogs, QStringList());
-    QString pdf;
-    QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newestPdfSince(start)).isEmpty(), 30000);
-    // CUPS-PDF writes the file while the job runs: wait until it is whole.
-    QTRY_VERIFY_WITH_TIMEOUT(PdfPage::read(pdf).valid, 30000);
-    checkChartPage(pdf, chart.window.frameGeometry().size());
+    QString pdf = file;
+    if (paper.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newPdf(before, tag)).isEmpty(), 30000);
+        // CUPS-PDF writes the file while the job runs: wait until it is whole.
+        QTRY_VERIFY_WITH_TIMEOUT(PdfPage::read(pdf).valid, 30000);
+    }
+    const PdfPage page = PdfPage::read(pdf, 4);
+    QVERIFY2(page.valid, qPrintable(pdf));
+    QCOMPARE(page.pages, 1);
+    const QRectF printable = asLandscape(printableMm, page.sizeMm);
+    const QRectF ink = asLandscape(QRectF(page.inkMm), page.sizeMm);
+    const QString seen =
+        QStringLiteral("printed at %1, %2 mm, %3 x %4 mm, in %5, %6 mm, %7 x %8 mm")
+            .arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height())
+            .arg(printable.x())
+            .arg(printable.y())
+            .arg(printable.width())
+            .arg(printable.height());
+    constexpr double slack = 1; // mm: the page is read back at 4 pixels a millimetre
+    QVERIFY2(printable.adjusted(-slack, -slack, slack, slack).contains(ink), qPrintable(seen));
+    QVERIFY2(std::abs(ink.left() - printable.left()) <= slack &&
+                 std::abs(ink.top() - printable.top()) <= slack,
+             qPrintable(seen));
+    QVERIFY2(std::abs(ink.width() - printable.width()) <= slack ||
+                 std::abs(ink.height() - printable.height()) <= slack,
+             qPrintable(seen));
+    const QSize window = chart.window.frameGeometry().size();
+    QVERIFY2(std::abs(ink.width() / ink.height() - double(window.width()) / window.height()) < 0.02,
+             qPrintable(seen));
     QCOMPARE(chart.name(16, 0)->text(), QStringLiteral("Printed"));
 }
 
-void TestPrint::printToFile() {
+// Printed to a file on a disk that fills up: one message says why, and no
+// part of the page is left; a file that was there keeps what it held.
+void TestPrint::fullDiskIsTold() {
+    if (geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir small;
+    QVERIFY(mount("tmpfs", qPrintable(small.path()), "tmpfs", 0, "size=16k") == 0);
+    const auto unmount = qScopeGuard([&] { umount(qPrintable(small.path())); });
+    const QString pdf = small.filePath("chart.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+    old.close();
     ChartFixture chart;
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
-    const QString pdf = dir.filePath("chart.pdf");
     DialogDriver driver;
     driver.then(choosePrinter(QPrintDialog::tr("Print to File (PDF)"), pdf));
+    driver.readMessage();
     chart.click("cmdPrint");
     QVERIFY(driver.done());
-    QCOMPARE(Printers::deviceName(Printers::current()), Printers::fileDestination);
-    checkChartPage(pdf, chart.window.frameGeometry().size());
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages.first().startsWith("Error: ") &&
+                 driver.messages.first().contains(pdf) &&
+                 driver.messages.first().contains("No space left on device"),
+             qPrintable(driver.messages.first()));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old page"));
+    QCOMPARE(QDir(small.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.pdf"});
 }
 
 void TestPrint::cancelPrintsNothing() {

@@ -1,0 +1,21 @@
+#include "platform/WholeFile.h"
+
+#include <QSaveFile>
+
+QString WholeFile::write(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    // A disk that fills up takes part of a write first, and says why only
+    // when asked for the rest.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return file.errorString();
+        written += n;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
