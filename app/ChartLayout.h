@@ -7,6 +7,7 @@
 
 #include "platform/Colour.h"
 
+#include <QString>
 #include <array>
 #include <span>
 
@@ -84,6 +85,45 @@ inline constexpr std::array<Round, 4> rounds{{
 }};
 
 // clang-format on
+
+// Where a box stands in the chart: a round (an index into rounds) and a slot
+// of it, or the winner box, which stands after the last round.
+enum class Box { Name, Score, Winner };
+struct BoxAt {
+    std::size_t round, slot;
+    Box kind;
+};
+
+// The 61 boxes in the chart file's order: each round's slots in turn, name
+// before score, then the winner.
+inline constexpr std::array<BoxAt, 61> chartFileOrder = [] {
+    std::array<BoxAt, 61> order{};
+    std::size_t line = 0;
+    for (std::size_t r = 0; r < rounds.size(); ++r)
+        for (std::size_t slot = 0; slot < rounds[r].slotsAt.size(); ++slot) {
+            order[line++] = {r, slot, Box::Name};
+            order[line++] = {r, slot, Box::Score};
+        }
+    order[line] = {rounds.size(), 0, Box::Winner};
+    return order;
+}();
+
+// The object name of a box ("txtVorrel16Name_0", ..., "txtWinner") and of a
+// match caption ("lblMatch16_0", ..., "lblMatch2": the final's one caption
+// has no index).
+inline QString objectName(BoxAt at) {
+    if (at.kind == Box::Winner)
+        return QStringLiteral("txtWinner");
+    const Round& round = rounds[at.round];
+    const char* stem = at.kind == Box::Name ? round.nameBoxes : round.scoreBoxes;
+    return QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(at.slot);
+}
+inline QString captionName(std::size_t round, std::size_t match) {
+    const Round& layout = rounds[round];
+    if (layout.captionsAt.size() == 1)
+        return QLatin1String(layout.captions);
+    return QStringLiteral("%1_%2").arg(QLatin1String(layout.captions)).arg(match);
+}
 
 inline constexpr Point winnerAt{8670, 4140};
 inline constexpr Size winnerSize{1600, 345};

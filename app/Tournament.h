@@ -7,9 +7,40 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <span>
 
 namespace Tournament {
+
+// "Bye", in any case, is the empty place of a draw.
+bool isBye(const QString& name);
+
+// One pair of slots as its four boxes hold it.
+struct Pair {
+    QString firstName, firstScore, secondName, secondScore;
+};
+
+// What a match comes to. Open: a score is missing, nothing is settled.
+// ByeGoesOn: a tie with a bye in the first slot, which sends "Bye" on and
+// colours nothing.
+enum class Outcome { Open, FirstWins, SecondWins, Tie, ByeGoesOn };
+
+struct Judgement {
+    // A bye's score becomes "0"; otherwise the scores as they were.
+    QString firstScore, secondScore;
+    Outcome outcome = Outcome::Open;
+    // The text for the next round's slot; only when the outcome is neither
+    // Open nor Tie.
+    QString advancing;
+};
+
+// Judges a pair by the leading numeric value of each score: the higher wins.
+Judgement judge(const Pair& pair);
+
+// The round of 16 after a shuffle: the entrants packed to the top in their
+// shuffled order and "Bye" in every place below them. Empty places and byes
+// are dropped; a name of blanks is a player.
+std::array<QString, 16> packDraw(std::span<const QString, 16> shuffled);
 
 // The game pool of one "Randomize Games": room for a hundred games and the
 // empty value that ends a section's list.

@@ -8,7 +8,6 @@
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
 #include "platform/Desktop.h"
-#include "platform/Number.h"
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 #include "platform/Random.h"
@@ -36,6 +35,8 @@ QRect twipsRect(ChartLayout::Point at, ChartLayout::Size size) {
 QString elementName(const char* stem, int index) {
     return QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(index);
 }
+
+static_assert(ChartLayout::chartFileOrder.size() == ChartFile::lineCount);
 
 TextBox* makeBox(QWidget* parent, const QString& objectName, const QRect& geometry,
                  const QString& spokenName) {
@@ -94,35 +95,35 @@ void frmVorrel::createChart() {
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         const ChartLayout::Round& layout = ChartLayout::rounds[r];
         const Round& round = rounds[r];
-        const bool single = round.captions.size() == 1;
         for (std::size_t slot = 0; slot < layout.slotsAt.size(); ++slot) {
             const ChartLayout::Slot& at = layout.slotsAt[slot];
             const QString spoken =
                 QStringLiteral("%1, slot %2, ").arg(QLatin1String(layout.spokenName)).arg(slot + 1);
+            using ChartLayout::Box;
             round.names[slot] =
-                makeBox(Picture1, elementName(layout.nameBoxes, int(slot)),
+                makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Name}),
                         twipsRect({at.left, at.nameTop}, layout.nameSize), spoken + "name");
             round.scores[slot] =
-                makeBox(Picture1, elementName(layout.scoreBoxes, int(slot)),
+                makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Score}),
                         twipsRect({at.left, at.scoreTop}, layout.scoreSize), spoken + "score");
             round.scores[slot]->setBackColor(ChartLayout::scoreBack);
             if (slot % 2 == 0)
                 continue;
             // The caption of a match follows its two slots.
             const std::size_t match = slot / 2;
-            round.captions[match] = makeCaption(
-                Picture1,
-                single ? QLatin1String(layout.captions) : elementName(layout.captions, int(match)),
-                twipsRect(layout.captionsAt[match], ChartLayout::captionSize),
-                single ? QStringLiteral("Game of the final")
-                       : QStringLiteral("Game of %1, match %2")
-                             .arg(QLatin1String(layout.spokenName).toString().toLower())
-                             .arg(match + 1));
+            round.captions[match] =
+                makeCaption(Picture1, ChartLayout::captionName(r, match),
+                            twipsRect(layout.captionsAt[match], ChartLayout::captionSize),
+                            round.captions.size() == 1
+                                ? QStringLiteral("Game of the final")
+                                : QStringLiteral("Game of %1, match %2")
+                                      .arg(QLatin1String(layout.spokenName).toString().toLower())
+                                      .arg(match + 1));
         }
     }
-    txtWinner = makeBox(Picture1, QStringLiteral("txtWinner"),
-                        twipsRect(ChartLayout::winnerAt, ChartLayout::winnerSize),
-                        QStringLiteral("Winner"));
+    txtWinner = makeBox(
+        Picture1, ChartLayout::objectName({rounds.size(), 0, ChartLayout::Box::Winner}),
+        twipsRect(ChartLayout::winnerAt, ChartLayout::winnerSize), QStringLiteral("Winner"));
     txtWinner->setBackColor(ChartLayout::winnerBack);
 }
 
@@ -190,57 +191,59 @@ void frmVorrel::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-bool frmVorrel::isBye(const QString& name) {
-    return name.toUpper() == QLatin1String("BYE");
-}
-
 void frmVorrel::cmdUpdateClick() {
     cmdRandPlayers->setEnabled(false);
     cmdRandMatches->setEnabled(false);
     for (const Round& round : rounds)
         for (std::size_t i = 0; i < round.names.size(); i += 2)
-            judgePair(round, int(i));
+            judgePair(round, i);
 }
 
-// Settles pair i (slots i and i + 1, match i / 2) of a round, if both scores
-// are entered. A bye scores 0 first; a tie with a bye in the first slot sends
-// "Bye" on.
-void frmVorrel::judgePair(const Round& round, int i) {
-    TextBox* const firstName = round.names[i];
-    TextBox* const secondName = round.names[i + 1];
-    TextBox* const firstScore = round.scores[i];
-    TextBox* const secondScore = round.scores[i + 1];
-    TextBox* const next = round.next[i / 2];
+// Settles pair i (slots i and i + 1, match i / 2) of a round as the rules
+// judge it: the winner goes on and both its boxes turn green, the loser's
+// turn back to the player's and the score's colour, a tie turns all four
+// blue. Each coloured box also says its state to a screen reader.
+void frmVorrel::judgePair(const Round& round, std::size_t i) {
+    TextBox* const first[] = {round.names[i], round.scores[i]};
+    TextBox* const second[] = {round.names[i + 1], round.scores[i + 1]};
+    first[0]->setReadOnly(true);
+    second[0]->setReadOnly(true);
+    const Tournament::Judgement judged = Tournament::judge(
+        {first[0]->text(), first[1]->text(), second[0]->text(), second[1]->text()});
+    // Only a bye's score changes here.
+    if (first[1]->text() != judged.firstScore)
+        first[1]->setText(judged.firstScore);
+    if (second[1]->text() != judged.secondScore)
+        second[1]->setText(judged.secondScore);
 
-    firstName->setReadOnly(true);
-    secondName->setReadOnly(true);
-    if (isBye(firstName->text()))
-        firstScore->setText(QStringLiteral("0"));
-    if (isBye(secondName->text()))
-        secondScore->setText(QStringLiteral("0"));
-    if (firstScore->text().isEmpty() || secondScore->text().isEmpty())
-        return;
-
-    const double a = Number::leadingValue(firstScore->text());
-    const double b = Number::leadingValue(secondScore->text());
-    const auto settle = [&](TextBox* winnerName, TextBox* winnerScore, TextBox* loserName,
-                            TextBox* loserScore) {
-        next->setText(winnerName->text());
-        winnerName->setBackColor(clrWinner);
-        winnerScore->setBackColor(clrWinner);
-        loserName->setBackColor(clrPlayer);
-        loserScore->setBackColor(clrScore);
+    const auto paint = [](TextBox* box, Colour::Bgr colour, const QString& state) {
+        box->setBackColor(colour);
+        box->setAccessibleDescription(state);
     };
-    if (b < a) {
-        settle(firstName, firstScore, secondName, secondScore);
-    } else if (b > a) {
-        settle(secondName, secondScore, firstName, firstScore);
-    } else if (isBye(firstName->text())) {
-        next->setText(QStringLiteral("Bye"));
-    } else {
-        for (TextBox* box : {firstName, firstScore, secondName, secondScore})
-            box->setBackColor(clrTie);
+    const auto settle = [&](TextBox* const(&winner)[2], TextBox* const(&loser)[2]) {
+        paint(winner[0], clrWinner, QStringLiteral("winner"));
+        paint(winner[1], clrWinner, QStringLiteral("winner"));
+        paint(loser[0], clrPlayer, QStringLiteral("lost"));
+        paint(loser[1], clrScore, QStringLiteral("lost"));
+    };
+    using Tournament::Outcome;
+    switch (judged.outcome) {
+    case Outcome::Open:
+        return;
+    case Outcome::FirstWins:
+        settle(first, second);
+        break;
+    case Outcome::SecondWins:
+        settle(second, first);
+        break;
+    case Outcome::Tie:
+        for (TextBox* box : {first[0], first[1], second[0], second[1]})
+            paint(box, clrTie, QStringLiteral("tie"));
+        return;
+    case Outcome::ByeGoesOn:
+        break;
     }
+    round.next[i / 2]->setText(judged.advancing);
 }
 
 void frmVorrel::Shuffle(std::span<QString> list, int count) {
@@ -253,20 +256,15 @@ void frmVorrel::Shuffle(std::span<QString> list, int count) {
     }
 }
 
-// Shuffles the 16 entrants, then packs the names to the top of the column and
-// fills the places below them with "Bye". Empty places and byes are dropped
-// and re-created; a name of blanks is a player.
+// Shuffles the 16 entrants, then packs them as the draw's rules say.
 void frmVorrel::cmdRandPlayersClick() {
     std::array<QString, 16> players;
-    for (std::size_t i = 0; i < players.size(); ++i) {
+    for (std::size_t i = 0; i < players.size(); ++i)
         players[i] = txtVorrel16Name[i]->text();
-        txtVorrel16Name[i]->setText(QStringLiteral("Bye"));
-    }
     Shuffle(players, int(players.size()));
-    std::size_t k = 0;
-    for (const QString& player : players)
-        if (!player.isEmpty() && !isBye(player))
-            txtVorrel16Name[k++]->setText(player);
+    const std::array<QString, 16> draw = Tournament::packDraw(players);
+    for (std::size_t i = 0; i < draw.size(); ++i)
+        txtVorrel16Name[i]->setText(draw[i]);
 }
 
 // Draws a game for each of the 15 matches from games.ini beside the program,
@@ -298,10 +296,14 @@ void frmVorrel::cmdRandMatchesClick() {
 
 std::vector<TextBox*> frmVorrel::chartFileBoxes() const {
     std::vector<TextBox*> boxes;
-    for (const Round& round : rounds)
-        for (std::size_t slot = 0; slot < round.names.size(); ++slot)
-            boxes.insert(boxes.end(), {round.names[slot], round.scores[slot]});
-    boxes.push_back(txtWinner);
+    for (const ChartLayout::BoxAt& at : ChartLayout::chartFileOrder) {
+        using ChartLayout::Box;
+        if (at.kind == Box::Winner)
+            boxes.push_back(txtWinner);
+        else
+            boxes.push_back(
+                (at.kind == Box::Name ? rounds[at.round].names : rounds[at.round].scores)[at.slot]);
+    }
     return boxes;
 }
 

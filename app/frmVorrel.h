@@ -64,8 +64,7 @@ private:
     // The 61 boxes a chart file holds, in the file's order.
     std::vector<TextBox*> chartFileBoxes() const;
 
-    void judgePair(const Round& round, int i);
-    static bool isBye(const QString& name);
+    void judgePair(const Round& round, std::size_t i);
 
     // 100 swaps of two randomly drawn entries among the first count.
     void Shuffle(std::span<QString> list, int count);

@@ -1,6 +1,7 @@
 // Command benchmark: how long the chart's commands take, as medians of many
 // runs on the real window. Prints figures; it checks nothing.
 #include "app/ChartFile.h"
+#include "app/ChartLayout.h"
 #include "app/frmVorrel.h"
 #include "lib/BitmapLib.h"
 #include "platform/Printer.h"
@@ -72,13 +73,8 @@ void writeGamesList(const QString& path, int filler) {
 
 QList<TextBox*> chartBoxes(frmVorrel& window) {
     QList<TextBox*> boxes;
-    for (int round : {16, 8, 4, 2})
-        for (int slot = 0; slot < round; ++slot)
-            boxes << window.findChild<TextBox*>(
-                         QStringLiteral("txtVorrel%1Name_%2").arg(round).arg(slot))
-                  << window.findChild<TextBox*>(
-                         QStringLiteral("txtScore%1_%2").arg(round).arg(slot));
-    boxes << window.findChild<TextBox*>("txtWinner");
+    for (const ChartLayout::BoxAt& at : ChartLayout::chartFileOrder)
+        boxes << window.findChild<TextBox*>(ChartLayout::objectName(at));
     return boxes;
 }
 

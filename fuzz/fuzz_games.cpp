@@ -3,6 +3,8 @@
 // round's list, cut to at most 254 whole characters, or, for a round without
 // games, empty or a caption of the round before.
 #include "FuzzInput.h"
+#include "app/ChartLayout.h"
+#include "app/Tournament.h"
 #include "app/frmVorrel.h"
 #include "lib/FileLib.h"
 #include "platform/TextCodec.h"
@@ -17,13 +19,10 @@ namespace {
 
 frmVorrel* window = nullptr;
 
-QStringList captions(int round) {
+QStringList captions(std::size_t round) {
     QStringList list;
-    if (round == 2)
-        return {window->findChild<QLabel*>(QStringLiteral("lblMatch2"))->text()};
-    for (int match = 0; match < round / 2; ++match)
-        list << window->findChild<QLabel*>(QStringLiteral("lblMatch%1_%2").arg(round).arg(match))
-                    ->text();
+    for (std::size_t match = 0; match < ChartLayout::rounds[round].captionsAt.size(); ++match)
+        list << window->findChild<QLabel*>(ChartLayout::captionName(round, match))->text();
     return list;
 }
 
@@ -46,11 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ProfileFile games = FileLib::ReadIniFile(path);
     QStringList before;
-    int number = 1;
-    for (int round : {16, 8, 4, 2}) {
-        const QString section = QStringLiteral("Round%1").arg(number++);
+    for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round) {
+        const QString section = QStringLiteral("Round%1").arg(round + 1);
         QStringList list;
-        while (list.size() < 100) {
+        while (list.size() < Tournament::maxGames) {
             const QString game =
                 FileLib::ReadIniString(games, section, QString::number(list.size() + 1));
             if (game.isEmpty())

@@ -2,6 +2,7 @@
 // the tests drive it: by clicks and typed text, as a user would.
 #pragma once
 
+#include "app/ChartLayout.h"
 #include "app/frmVorrel.h"
 #include "platform/TextBox.h"
 
@@ -18,22 +19,36 @@ struct ChartFixture {
             qFatal("no control named %s", qPrintable(objectName));
         return found;
     }
+    TextBox* box(ChartLayout::BoxAt at) { return control(ChartLayout::objectName(at)); }
     // round is the round's size: 16, 8, 4 or 2 (the final).
     TextBox* name(int round, int slot) {
-        return control(QStringLiteral("txtVorrel%1Name_%2").arg(round).arg(slot));
+        return box({roundIndex(round), std::size_t(slot), ChartLayout::Box::Name});
     }
     TextBox* score(int round, int slot) {
-        return control(QStringLiteral("txtScore%1_%2").arg(round).arg(slot));
+        return box({roundIndex(round), std::size_t(slot), ChartLayout::Box::Score});
     }
-    TextBox* winner() { return control(QStringLiteral("txtWinner")); }
+    TextBox* winner() { return box({ChartLayout::rounds.size(), 0, ChartLayout::Box::Winner}); }
     QLabel* caption(int round, int match) {
-        return round == 2 ? control<QLabel>(QStringLiteral("lblMatch2"))
-                          : control<QLabel>(QStringLiteral("lblMatch%1_%2").arg(round).arg(match));
+        return control<QLabel>(ChartLayout::captionName(roundIndex(round), std::size_t(match)));
+    }
+    // The 61 boxes in the chart file's order.
+    QList<TextBox*> fileBoxes() {
+        QList<TextBox*> boxes;
+        for (const ChartLayout::BoxAt& at : ChartLayout::chartFileOrder)
+            boxes << box(at);
+        return boxes;
     }
     QPushButton* button(const char* objectName) {
         return control<QPushButton>(QLatin1String(objectName));
     }
     void click(const char* objectName) { QTest::mouseClick(button(objectName), Qt::LeftButton); }
+
+    static std::size_t roundIndex(int size) {
+        for (std::size_t r = 0; r < ChartLayout::rounds.size(); ++r)
+            if (ChartLayout::rounds[r].slotsAt.size() == std::size_t(size))
+                return r;
+        qFatal("no round of %d", size);
+    }
 
     // Types into a box as a user would, replacing what it held. Only plain
     // ASCII goes through key clicks; other text arrives as one key event.

@@ -15,25 +15,15 @@
 
 namespace {
 
-// The chart's 61 boxes in the file's order.
-QList<TextBox*> fileBoxes(ChartFixture& chart) {
-    QList<TextBox*> boxes;
-    for (int round : {16, 8, 4, 2})
-        for (int slot = 0; slot < round; ++slot)
-            boxes << chart.name(round, slot) << chart.score(round, slot);
-    boxes << chart.winner();
-    return boxes;
-}
-
 QStringList texts(ChartFixture& chart) {
     QStringList list;
-    for (TextBox* box : fileBoxes(chart))
+    for (TextBox* box : chart.fileBoxes())
         list << box->text();
     return list;
 }
 
 void fill(ChartFixture& chart, const QStringList& lines) {
-    const QList<TextBox*> boxes = fileBoxes(chart);
+    const QList<TextBox*> boxes = chart.fileBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(lines.value(i));
 }

@@ -7,6 +7,10 @@
 class TestTournament : public QObject {
     Q_OBJECT
 private slots:
+    void judge_data();
+    void judge();
+    void packDraw_data();
+    void packDraw();
     void gamePool_data();
     void gamePool();
 };
@@ -25,6 +29,69 @@ QStringList games(int count, int times = 1) {
 }
 
 } // namespace
+
+using Tournament::Outcome;
+
+// A pair as its four boxes hold it, and what the rules make of it: the
+// outcome, the text that goes on and the two scores afterwards.
+void TestTournament::judge_data() {
+    QTest::addColumn<QStringList>("pair");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("advancing");
+    QTest::addColumn<QStringList>("scores");
+    // clang-format off
+    QTest::newRow("first wins") << QStringList{"Ann", "3", "Bob", "1"} << Outcome::FirstWins << "Ann" << QStringList{"3", "1"};
+    QTest::newRow("second wins") << QStringList{"Ann", "1", "Bob", "3"} << Outcome::SecondWins << "Bob" << QStringList{"1", "3"};
+    QTest::newRow("tie") << QStringList{"Ann", "2", "Bob", "2"} << Outcome::Tie << "" << QStringList{"2", "2"};
+    QTest::newRow("first score missing") << QStringList{"Ann", "", "Bob", "2"} << Outcome::Open << "" << QStringList{"", "2"};
+    QTest::newRow("second score missing") << QStringList{"Ann", "2", "Bob", ""} << Outcome::Open << "" << QStringList{"2", ""};
+    QTest::newRow("leading value") << QStringList{"Ann", "10 points", "Bob", "9.5"} << Outcome::FirstWins << "Ann" << QStringList{"10 points", "9.5"};
+    QTest::newRow("no number is 0") << QStringList{"Ann", "abc", "Bob", "-1"} << Outcome::FirstWins << "Ann" << QStringList{"abc", "-1"};
+    QTest::newRow("bye second scores 0") << QStringList{"Ann", "1", "bye", ""} << Outcome::FirstWins << "Ann" << QStringList{"1", "0"};
+    QTest::newRow("bye first scores 0") << QStringList{"BYE", "5", "Bob", "1"} << Outcome::SecondWins << "Bob" << QStringList{"0", "1"};
+    QTest::newRow("bye against a bye") << QStringList{"Bye", "", "bYe", ""} << Outcome::ByeGoesOn << "Bye" << QStringList{"0", "0"};
+    QTest::newRow("bye first, tie at 0") << QStringList{"Bye", "", "Bob", "0"} << Outcome::ByeGoesOn << "Bye" << QStringList{"0", "0"};
+    QTest::newRow("bye second, tie at 0") << QStringList{"Ann", "0", "Bye", ""} << Outcome::Tie << "" << QStringList{"0", "0"};
+    QTest::newRow("empty winner goes on") << QStringList{"", "2", "Bob", "1"} << Outcome::FirstWins << "" << QStringList{"2", "1"};
+    QTest::newRow("a name of blanks") << QStringList{"  ", "2", "Bob", "1"} << Outcome::FirstWins << "  " << QStringList{"2", "1"};
+    // clang-format on
+}
+
+void TestTournament::judge() {
+    QFETCH(QStringList, pair);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, advancing);
+    QFETCH(QStringList, scores);
+    const Tournament::Judgement judged = Tournament::judge({pair[0], pair[1], pair[2], pair[3]});
+    QCOMPARE(judged.outcome, outcome);
+    QCOMPARE(judged.advancing, advancing);
+    QCOMPARE((QStringList{judged.firstScore, judged.secondScore}), scores);
+}
+
+// The 16 places before and after the packing: "-" marks an empty place.
+void TestTournament::packDraw_data() {
+    QTest::addColumn<QString>("shuffled");
+    QTest::addColumn<QString>("packed");
+    // clang-format off
+    QTest::newRow("full draw") << "A B C D E F G H I J K L M N O P" << "A B C D E F G H I J K L M N O P";
+    QTest::newRow("empty places") << "- A - - B - - - - - - - - - C -" << "A B C Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye";
+    QTest::newRow("byes re-made") << "bye A BYE B - - - - - - - - - - - Bye" << "A B Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye";
+    QTest::newRow("no entrants") << "- - - - - - - - - - - - - - - -" << "Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye";
+    QTest::newRow("bye-like names") << "Byes Bye. - - - - - - - - - - - - - -" << "Byes Bye. Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye Bye";
+    // clang-format on
+}
+
+void TestTournament::packDraw() {
+    QFETCH(QString, shuffled);
+    QFETCH(QString, packed);
+    std::array<QString, 16> places;
+    const QStringList words = shuffled.split(u' ');
+    QCOMPARE(words.size(), 16);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        places[i] = words[qsizetype(i)] == u"-" ? QString() : words[qsizetype(i)];
+    const std::array<QString, 16> draw = Tournament::packDraw(places);
+    QCOMPARE(QStringList(draw.cbegin(), draw.cend()).join(u' '), packed);
+}
 
 // The entries of the pool that take part in the shuffle: the list repeated
 // until it covers every match; for a round without games one empty entry and

@@ -24,13 +24,12 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The keyboard order: the boxes in the chart's (and its file's) order, then
+// the buttons.
 QStringList chartOrder() {
     QStringList names;
-    for (const ChartLayout::Round& round : ChartLayout::rounds)
-        for (std::size_t slot = 0; slot < round.slotsAt.size(); ++slot)
-            names << QStringLiteral("%1_%2").arg(round.nameBoxes).arg(slot)
-                  << QStringLiteral("%1_%2").arg(round.scoreBoxes).arg(slot);
-    names << "txtWinner";
+    for (const ChartLayout::BoxAt& at : ChartLayout::chartFileOrder)
+        names << ChartLayout::objectName(at);
     for (const ChartLayout::Button& button : ChartLayout::buttons)
         names << button.objectName;
     return names;
