@@ -23,10 +23,15 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The file dialogs list charts, and every file for a chart saved under
+// another name.
+const QString chartFilter = QStringLiteral("Chart files (*.vorrel);;All files (*)");
 
 QRect twipsRect(ChartLayout::Point at, ChartLayout::Size size) {
     return Twips::rect(at.x, at.y, size.width, size.height);
@@ -71,6 +76,8 @@ frmVorrel::frmVorrel(QWidget* parent)
           {txtVorrel2Name, txtScore2, {&lblMatch2, 1}, {&txtWinner, 1}},
       }} {
     setObjectName(QStringLiteral("frmVorrel"));
+    // Before any control exists that could ask a screen reader's view of it.
+    Desktop::exposeAsMainWindow(this);
     setWindowTitle(QStringLiteral("Vorrel"));
     setWindowIcon(QIcon(QPixmap(vorrel)));
     setFixedSize(twipsRect({0, 0}, ChartLayout::clientArea).size());
@@ -85,6 +92,7 @@ frmVorrel::frmVorrel(QWidget* parent)
     createChart();
     createLegend();
     createButtons();
+    createShortcuts();
 
     centreOnScreen();
     fixHighlightColours();
@@ -107,6 +115,9 @@ void frmVorrel::createChart() {
                 makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Score}),
                         twipsRect({at.left, at.scoreTop}, layout.scoreSize), spoken + "score");
             round.scores[slot]->setBackColor(ChartLayout::scoreBack);
+            // In the tightest slots the score box overlaps the name box above
+            // it: the name, descenders and accents included, stays whole.
+            round.scores[slot]->stackUnder(round.names[slot]);
             if (slot % 2 == 0)
                 continue;
             // The caption of a match follows its two slots.
@@ -168,12 +179,33 @@ void frmVorrel::createButtons() {
     }
 }
 
-// The window's outer edge goes to the middle of the screen, computed in twips
-// in single precision. Before the window is first shown its frame is not known
-// yet, so the outer size is the client size here.
+// The standard shortcuts work wherever the focus is in the window. Each
+// presses its button, so it runs the button's handler as a click does; the
+// quit key closes the window as its close box does.
+void frmVorrel::createShortcuts() {
+    const struct {
+        QKeySequence::StandardKey key;
+        QPushButton* button;
+    } shortcuts[] = {
+        {QKeySequence::Save, cmdSave},
+        {QKeySequence::Open, cmdLoad},
+        {QKeySequence::Print, cmdPrint},
+    };
+    for (const auto& shortcut : shortcuts)
+        connect(new QShortcut(shortcut.key, this), &QShortcut::activated, shortcut.button,
+                &QPushButton::click);
+    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
+}
+
+// The window's outer edge, frame included, goes to the middle of the screen,
+// computed in twips in single precision. The frame is the one the window
+// manager says it will draw, so the window opens in its place without a jump.
+// Where the compositor places windows itself, it is left to it.
 void frmVorrel::centreOnScreen() {
+    if (!Desktop::placesWindows())
+        return;
     const QSizeF screen = Desktop::screenSizeTwips();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size().grownBy(Desktop::frameMargins(this));
     const float left = float((screen.width() - Twips::fromPixels(outer.width())) / 2);
     const float top = float((screen.height() - Twips::fromPixels(outer.height())) / 2);
     move(int(std::lround(Twips::toPixels(left))), int(std::lround(Twips::toPixels(top))));
@@ -308,9 +340,8 @@ std::vector<TextBox*> frmVorrel::chartFileBoxes() const {
 }
 
 void frmVorrel::cmdSaveClick() {
-    const QString path =
-        ComDlgLib::ShowSaveDialog(QStringLiteral(".\\"), QStringLiteral("*.vorrel"), 0,
-                                  QStringLiteral("MyVorrel.vorrel"), QString());
+    const QString path = ComDlgLib::ShowSaveDialog(QStringLiteral(".\\"), chartFilter, 0,
+                                                   QStringLiteral("MyVorrel.vorrel"), QString());
     if (path.isEmpty())
         return;
     QStringList texts;
@@ -324,8 +355,8 @@ void frmVorrel::cmdSaveClick() {
 // Reads and checks the whole file before any box changes, so a file that
 // fails leaves the chart as it was.
 void frmVorrel::cmdLoadClick() {
-    const QString path = ComDlgLib::ShowOpenDialog(
-        QStringLiteral(".\\"), QStringLiteral("*.vorrel"), 0, QString(), QString());
+    const QString path =
+        ComDlgLib::ShowOpenDialog(QStringLiteral(".\\"), chartFilter, 0, QString(), QString());
     if (path.isEmpty())
         return;
     const ChartFile::Loaded chart = ChartFile::load(path);

@@ -58,6 +58,7 @@ private:
     void createChart();
     void createLegend();
     void createButtons();
+    void createShortcuts();
     void centreOnScreen();
     void fixHighlightColours();
 

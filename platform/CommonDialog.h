@@ -26,8 +26,10 @@ public:
 
     QString fileName;
     QString dialogTitle; // an empty title leaves each dialog its own
-    QString filter;      // a bare pattern such as "*.vorrel"
-    QString initDir;     // "\" or "/" separated; ".\" is the current directory
+    // The dialog's filters, each a pattern such as "*.vorrel" or a name with
+    // its patterns, "Chart files (*.vorrel)"; ";;" between two filters.
+    QString filter;
+    QString initDir; // "\" or "/" separated; ".\" is the current directory
     qint32 flags = 0;
     bool cancelError = false;
     qint16 fromPage = 0; // the print dialog's page range

@@ -3,11 +3,13 @@
 #include "platform/Twips.h"
 #include "platform/X11.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
+#include <cmath>
 
 QSizeF Desktop::screenSizeTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -21,9 +23,45 @@ QString Desktop::programDirectory() {
     return QCoreApplication::applicationDirPath();
 }
 
+bool Desktop::placesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QMargins Desktop::frameMargins(QWidget* window) {
+    // A window manager that handles the request answers at once; the bound is
+    // for one that says it does and never answers.
+    constexpr int answerTimeoutMs = 250;
+    const QMargins device = X11::requestFrameExtents(window, answerTimeoutMs);
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
+    return {logical(device.left()), logical(device.top()), logical(device.right()),
+            logical(device.bottom())};
+}
+
 void Desktop::keepOutOfTaskbar(QWidget* window) {
     X11::addStates(window, {QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"),
                             QStringLiteral("_NET_WM_STATE_SKIP_PAGER")});
+}
+
+namespace {
+
+constexpr const char* mainWindowMark = "exposedAsMainWindow";
+
+QAccessibleInterface* mainWindowInterface(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType() || !object->property(mainWindowMark).toBool())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+} // namespace
+
+void Desktop::exposeAsMainWindow(QWidget* window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(mainWindowInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    window->setProperty(mainWindowMark, true);
 }
 
 void Desktop::showMessage(QWidget* owner, const QString& text) {

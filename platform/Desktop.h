@@ -1,8 +1,10 @@
 // What the program asks of the desktop it runs on: the screen's size, the
-// program's own directory, keeping a window out of the taskbar, and a plain
-// message box. Nothing here knows of the chart.
+// program's own directory, where a window may go and the frame it will get,
+// keeping a window out of the taskbar, and a plain message box. Nothing here
+// knows of the chart.
 #pragma once
 
+#include <QMargins>
 #include <QSizeF>
 #include <QString>
 
@@ -16,10 +18,24 @@ QSizeF screenSizeTwips();
 // The directory that holds the running executable.
 QString programDirectory();
 
+// False where the compositor places every window itself and a program cannot
+// (Wayland): a position the program sets would be ignored.
+bool placesWindows();
+
+// The frame the window manager will put round a window that is not shown yet,
+// in logical pixels; none where no window manager tells it before the window
+// is shown. A window moved by its frame's corner to where this frame makes it
+// fit opens there at once.
+QMargins frameMargins(QWidget* window);
+
 // Asks the window manager to leave the window out of the taskbar and pager.
 // Call it once the window's flags are final and before it is first shown; on
 // a windowing system without that notion it does nothing.
 void keepOutOfTaskbar(QWidget* window);
+
+// Tells screen readers that the window is the program's main window (a
+// frame), not a filler of some other window.
+void exposeAsMainWindow(QWidget* window);
 
 // A modal message with an OK button only and no icon, captioned "vorrel".
 void showMessage(QWidget* owner, const QString& text);

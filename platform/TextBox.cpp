@@ -3,6 +3,8 @@
 #include "platform/TextCodec.h"
 #include "platform/TextLines.h"
 
+#include <QFocusEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QValidator>
 
@@ -47,6 +49,7 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     // The boxes are barely taller than a line of text: give the text the full
     // height instead of the pixel QLineEdit keeps free above and below it.
     setTextMargins(0, -1, 0, -1);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
 }
 
 Colour::Bgr TextBox::backColor() const {
@@ -55,6 +58,38 @@ Colour::Bgr TextBox::backColor() const {
 
 void TextBox::setBackColor(Colour::Bgr colour) {
     QPalette p = palette();
-    p.setColor(QPalette::Base, Colour::toQColor(colour));
+    const QColor back = Colour::toQColor(colour);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Text, Colour::textOn(back));
     setPalette(p);
+}
+
+// A text the program writes (setText leaves it unmodified) shows from its
+// start; what the user types keeps the cursor where the typing is.
+void TextBox::onTextChanged() {
+    if (!isModified())
+        setCursorPosition(0);
+    // QLineEdit keeps this many pixels free at either side of the text.
+    constexpr int sideMargin = 2;
+    const bool wider =
+        fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * sideMargin;
+    setToolTip(wider ? text() : QString());
+}
+
+// Leaving the box shows the start of its text; a context menu or another
+// window taking the focus for a while leaves it as it was.
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
+}
+
+void TextBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    // A cosmetic pen: one device pixel at any scale.
+    painter.setPen(QPen(palette().color(QPalette::Text), 0));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

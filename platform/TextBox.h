@@ -7,6 +7,12 @@
 // whole characters: a line break becomes a blank, as it would break the chart
 // file's one line a box, and a lone UTF-16 surrogate (from a broken source)
 // becomes U+FFFD, so the box shows what a file can store.
+//
+// What it adds to the look: a background set here comes with black or white
+// text, whichever reads on it, so no theme's text colour can vanish in it; the
+// focused box has an outline in its text colour, as a frameless box shows no
+// other; a text wider than the box shows its start once written by the
+// program or left by the focus, and the whole text as its tooltip.
 #pragma once
 
 #include "platform/Colour.h"
@@ -20,4 +26,11 @@ public:
 
     Colour::Bgr backColor() const;
     void setBackColor(Colour::Bgr colour);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void onTextChanged();
 };

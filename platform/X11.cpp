@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -93,11 +94,26 @@ void X11::roundTrip() {
 
 namespace {
 
+// Whether the window manager says it handles the request, in _NET_SUPPORTED.
+bool supported(xcb_connection_t* c, xcb_atom_t supportedAtom, xcb_atom_t request) {
+    const auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root(c), supportedAtom, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(list, list + count, request) != list + count;
+}
+
 // Asks the window manager for the frame it would put round the window and
-// waits for its answer, a change of the window's _NET_FRAME_EXTENTS.
+// waits for its answer, a change of the window's _NET_FRAME_EXTENTS. Without
+// a window manager that handles the request, asks nothing.
 bool askFrameExtents(xcb_connection_t* c, xcb_window_t window, int timeoutMs) {
-    const std::vector<xcb_atom_t> atom = atoms(
-        c, {QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"), QStringLiteral("_NET_FRAME_EXTENTS")});
+    const std::vector<xcb_atom_t> atom =
+        atoms(c, {QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"),
+                  QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_SUPPORTED")});
+    if (!supported(c, atom[2], atom[0]))
+        return false;
     PropertyWatch watch(window, atom[1]);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;

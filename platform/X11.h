@@ -25,7 +25,7 @@ void roundTrip();
 // The frame the window manager puts round the window, in device pixels:
 // asked with _NET_REQUEST_FRAME_EXTENTS, which a window manager answers also
 // for a window not yet shown, and awaited for at most timeoutMs. Empty when
-// no window manager answers.
+// no window manager answers or none says it would (in _NET_SUPPORTED).
 QMargins requestFrameExtents(QWidget* window, int timeoutMs);
 
 // Returns once the window manager has handled every event that the requests
