@@ -7,10 +7,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +61,22 @@ public:
             if (boxes.isEmpty() || !boxes.first()->button(QDialogButtonBox::Cancel))
                 return unexpected(dialog);
             boxes.first()->button(QDialogButtonBox::Cancel)->click();
+        });
+    }
+
+    // Picks a destination in the print dialog's printer list, as a user
+    // would, types the output file when one is given, and presses Print.
+    void choosePrinter(const QString& name, const QString& outputFile = QString()) {
+        then([this, name, outputFile](QDialog* dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(dialog);
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            const int index = printers ? printers->findText(name) : -1;
+            if (!print || index < 0)
+                return unexpected(dialog);
+            printers->setCurrentIndex(index);
+            if (!outputFile.isEmpty())
+                dialog->findChild<QLineEdit*>("filename")->setText(outputFile);
+            print->accept();
         });
     }
 

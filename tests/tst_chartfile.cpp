@@ -97,6 +97,7 @@ private slots:
     void loadDisablesRandomize();
     void loadKeepsColoursAndLocks();
     void cancelChangesNothing();
+    void dialogsListChartsAndAllFiles();
     void saveKilledMidwayKeepsAWholeFile();
     void fullDiskKeepsOldFile();
 
@@ -131,9 +132,13 @@ QStringList TestChartFile::load(ChartFixture& chart, const QString& path) {
     driver.typePath(path);
     driver.readMessage();
     chart.click("cmdLoad");
-    if (!driver.messages.isEmpty())
-        [&] { QCOMPARE(driver.messageLooks.first(), QStringLiteral("vorrel|no icon|1")); }();
-    return driver.messages;
+    // A message box that does not look as it should joins what the caller
+    // compares, so the test fails there.
+    QStringList messages = driver.messages;
+    for (const QString& look : driver.messageLooks)
+        if (look != QLatin1String("vorrel|no icon|1"))
+            messages << QStringLiteral("a message box that looks like %1").arg(look);
+    return messages;
 }
 
 void TestChartFile::roundTrip_data() {
@@ -476,6 +481,26 @@ void TestChartFile::loadDisablesRandomize() {
     QCOMPARE(chart.name(8, 5)->text(), round8Name);
     QCOMPARE(chart.button("cmdRandPlayers")->isEnabled(), enabled);
     QCOMPARE(chart.button("cmdRandMatches")->isEnabled(), enabled);
+}
+
+// A chart saved under a name of the user's own loads back; both dialogs
+// offer charts and every file.
+void TestChartFile::dialogsListChartsAndAllFiles() {
+    ChartFixture chart;
+    fill(chart, numbered("Named"));
+    const QString path = dir.filePath("club night.txt");
+    DialogDriver driver;
+    driver.typePath(path);
+    chart.click("cmdSave");
+    ChartFixture other;
+    driver.typePath(path);
+    other.click("cmdLoad");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
+    QCOMPARE(texts(other), numbered("Named"));
+    const QString filters = QStringLiteral("Chart files (*.vorrel);All files (*)");
+    QCOMPARE(driver.seenFilters, QStringList({filters, filters}));
+    QCOMPARE(driver.seenNames.first(), QStringLiteral("MyVorrel.vorrel"));
 }
 
 void TestChartFile::loadKeepsColoursAndLocks() {

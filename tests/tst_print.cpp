@@ -6,7 +6,6 @@
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,23 +39,6 @@ QString newPdf(const QStringList& before, const QString& tag) {
         if (!before.contains(name) && name.contains(tag))
             return QDir(cupsPdfFolder()).filePath(name);
     return QString();
-}
-
-// Picks a destination in the print dialog's printer list, as a user would,
-// and presses Print.
-DialogDriver::Answer choosePrinter(const QString& name, const QString& outputFile = QString()) {
-    return [name, outputFile](QDialog* dialog) {
-        auto* printers = dialog->findChild<QComboBox*>("printers");
-        const int index = printers ? printers->findText(name) : -1;
-        if (index < 0) {
-            dialog->reject();
-            return;
-        }
-        printers->setCurrentIndex(index);
-        if (!outputFile.isEmpty())
-            dialog->findChild<QLineEdit*>("filename")->setText(outputFile);
-        static_cast<QPrintDialog*>(dialog)->accept();
-    };
 }
 
 } // namespace
@@ -192,7 +174,7 @@ void TestPrint::printableArea() {
         Printers::current().setPageSize(
             QPageSize(paper == "A4" ? QPageSize::A4 : QPageSize::Letter));
     DialogDriver driver;
-    driver.then(choosePrinter(destination, paper.isEmpty() ? QString() : file));
+    driver.choosePrinter(destination, paper.isEmpty() ? QString() : file);
     chart.click("cmdPrint");
     QVERIFY(driver.done());
     QCOMPARE(driver.unexpectedDialogs, QStringList());
@@ -247,7 +229,7 @@ void TestPrint::fullDiskIsTold() {
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     DialogDriver driver;
-    driver.then(choosePrinter(QPrintDialog::tr("Print to File (PDF)"), pdf));
+    driver.choosePrinter(QPrintDialog::tr("Print to File (PDF)"), pdf);
     driver.readMessage();
     chart.click("cmdPrint");
     QVERIFY(driver.done());

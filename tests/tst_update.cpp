@@ -13,11 +13,16 @@ constexpr Bgr yellow = ChartLayout::scoreBack;
 constexpr Bgr won = ChartLayout::winnerColour;
 constexpr Bgr tie = ChartLayout::tieColour;
 
-// The four boxes of one pair: name, score, name, score.
+// The four boxes of one pair (name, score, name, score): their colours and
+// what each says of its state to a screen reader.
 using PairColours = std::array<Bgr, 4>;
+struct PairLook {
+    PairColours colours;
+    QStringList spoken;
+};
 
 } // namespace
-Q_DECLARE_METATYPE(PairColours)
+Q_DECLARE_METATYPE(PairLook)
 
 class TestUpdate : public QObject {
     Q_OBJECT
@@ -45,12 +50,12 @@ void TestUpdate::onePair_data() {
     QTest::addColumn<QString>("score1");
     QTest::addColumn<QString>("scoresAfter");
     QTest::addColumn<QString>("next");
-    QTest::addColumn<PairColours>("colours");
+    QTest::addColumn<PairLook>("look");
 
-    const PairColours unchanged{white, yellow, white, yellow};
-    const PairColours firstWins{won, won, white, yellow};
-    const PairColours secondWins{white, yellow, won, won};
-    const PairColours tied{tie, tie, tie, tie};
+    const PairLook unchanged{{white, yellow, white, yellow}, {"", "", "", ""}};
+    const PairLook firstWins{{won, won, white, yellow}, {"winner", "winner", "lost", "lost"}};
+    const PairLook secondWins{{white, yellow, won, won}, {"lost", "lost", "winner", "winner"}};
+    const PairLook tied{{tie, tie, tie, tie}, {"tie", "tie", "tie", "tie"}};
 
     // clang-format off
     QTest::newRow("first score empty") << "Ann" << "" << "Bob" << "5" << "|5" << "earlier" << unchanged;
@@ -88,7 +93,7 @@ void TestUpdate::onePair() {
     QFETCH(QString, score1);
     QFETCH(QString, scoresAfter);
     QFETCH(QString, next);
-    QFETCH(PairColours, colours);
+    QFETCH(PairLook, look);
 
     ChartFixture chart;
     ChartFixture::type(chart.name(16, 0), name0);
@@ -100,9 +105,16 @@ void TestUpdate::onePair() {
 
     QCOMPARE(chart.score(16, 0)->text() + '|' + chart.score(16, 1)->text(), scoresAfter);
     QCOMPARE(chart.name(8, 0)->text(), next);
-    const PairColours actual{chart.name(16, 0)->backColor(), chart.score(16, 0)->backColor(),
-                             chart.name(16, 1)->backColor(), chart.score(16, 1)->backColor()};
-    QCOMPARE(actual, colours);
+    const std::array<TextBox*, 4> pair{chart.name(16, 0), chart.score(16, 0), chart.name(16, 1),
+                                       chart.score(16, 1)};
+    PairColours colours;
+    QStringList spoken;
+    for (std::size_t i = 0; i < pair.size(); ++i) {
+        colours[i] = pair[i]->backColor();
+        spoken << pair[i]->accessibleDescription();
+    }
+    QCOMPARE(colours, look.colours);
+    QCOMPARE(spoken, look.spoken);
     QCOMPARE(chart.name(8, 0)->backColor(), white);
 }
 

@@ -47,9 +47,15 @@ private slots:
     void geometry();
     void legendReadable();
     void connectorsVisible();
-    void textFitsSmallestBox();
+    void namesShowWhole_data();
+    void namesShowWhole();
+    void longNameShowsStart();
+    void shortcuts_data();
+    void shortcuts();
+    void quitShortcutClosesWindow();
     void keyboardOrder();
     void accessibleNames();
+    void exposedAsFrame();
     void buttonsPressThroughAccessibility();
     void closingEndsProgram();
 };
@@ -159,23 +165,120 @@ void TestWindow::connectorsVisible() {
 }
 
 // The line of text fits the smallest box, and what is typed is drawn inside it.
-void TestWindow::textFitsSmallestBox() {
+// Names with accents stacked over a letter and with descenders show whole in
+// every name box of the chart, and scores in every score box, the tightest
+// slots (where the score box below overlaps the name box) included: each row
+// of a box that holds ink is, in the rendered window, as the box draws alone,
+// and the font's ink fits the box.
+void TestWindow::namesShowWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("stacked accents") << QStringLiteral("Nguyễn Thị Ánh");
+    QTest::newRow("descenders") << QStringLiteral("Gjøl gypsy");
+    QTest::newRow("both") << QStringLiteral("Nguyễn Gjøl");
+}
+
+void TestWindow::namesShowWhole() {
+    QFETCH(QString, name);
     ChartFixture chart;
+    const QList<TextBox*> boxes = chart.fileBoxes();
+    for (TextBox* box : boxes)
+        box->setText(box->objectName().startsWith("txtScore") ? QStringLiteral("10.5") : name);
+    const QImage window = chart.window.grab().toImage();
+    for (TextBox* box : boxes) {
+        const QPoint at = box->mapTo(&chart.window, QPoint(0, 0));
+        const QImage alone = box->grab().toImage().convertToFormat(window.format());
+        const QRgb base = box->palette().color(QPalette::Base).rgb();
+        for (int y = 0; y < alone.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < alone.width(); ++x)
+                ink = ink || alone.pixel(x, y) != base;
+            if (!ink)
+                continue;
+            for (int x = 0; x < alone.width(); ++x)
+                if (window.pixel(at.x() + x, at.y() + y) != alone.pixel(x, y))
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1 is covered in row %2").arg(box->objectName()).arg(y)));
+        }
+        const QRect ink = box->fontMetrics().tightBoundingRect(box->text());
+        QVERIFY2(ink.height() <= box->height(), qPrintable(box->objectName()));
+    }
+}
+
+// A name wider than its box shows from its start once the program writes it
+// or the focus leaves the box, and tells itself whole as a tooltip.
+void TestWindow::longNameShowsStart() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    const QString name = QStringLiteral("Maximiliana Wolfeschlegelsteinhausen-Bergerdorff");
     TextBox* box = chart.name(16, 0);
-    QCOMPARE(box->height(), 13);
-    QVERIFY(box->fontMetrics().height() <= box->height());
-    ChartFixture::type(box, QStringLiteral("Mg"));
-    const QImage image = box->grab().toImage();
-    const QColor base = box->palette().color(QPalette::Base);
-    int top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != base && image.pixelColor(x, y).lightness() < 128) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    QVERIFY2(top > 0 && bottom < image.height() - 1,
-             qPrintable(QStringLiteral("ink rows %1..%2").arg(top).arg(bottom)));
+    QVERIFY(box->fontMetrics().horizontalAdvance(name) > box->width());
+    box->setFocus();
+    QTest::keyClicks(box, name);
+    QCOMPARE(box->cursorPosition(), name.size());
+    chart.score(16, 0)->setFocus();
+    QCOMPARE(box->cursorPosition(), 0);
+    QCOMPARE(box->toolTip(), name);
+
+    TextBox* written = chart.name(16, 1);
+    written->setText(name);
+    QCOMPARE(written->cursorPosition(), 0);
+    QCOMPARE(written->toolTip(), name);
+    written->setText(QStringLiteral("Ann"));
+    QCOMPARE(written->toolTip(), QString());
+}
+
+// The standard keys press their buttons wherever the focus is; the captions
+// stay as they are.
+void TestWindow::shortcuts_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("dialog");
+    const struct {
+        const char* name;
+        QKeySequence key;
+        const char* dialog;
+    } keys[] = {
+        {"Ctrl+S", QKeySequence(Qt::CTRL | Qt::Key_S), "QFileDialog"},
+        {"Ctrl+O", QKeySequence(Qt::CTRL | Qt::Key_O), "QFileDialog"},
+        {"Ctrl+P", QKeySequence(Qt::CTRL | Qt::Key_P), "QPrintDialog"},
+    };
+    for (const auto& key : keys)
+        for (const char* focus : {"txtVorrel16Name_3", "txtScore8_1", "txtWinner", "cmdUpdate"})
+            QTest::addRow("%s in %s", key.name, focus) << key.key << focus << key.dialog;
+}
+
+void TestWindow::shortcuts() {
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, focus);
+    QFETCH(QString, dialog);
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    QWidget* focused = chart.control<QWidget>(focus);
+    focused->setFocus();
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        seen = QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className());
+        QApplication::activeModalWidget()->close();
+    });
+    QTest::keySequence(focused, key);
+    QCOMPARE(seen, dialog);
+    for (const ChartLayout::Button& button : ChartLayout::buttons)
+        QCOMPARE(chart.button(button.objectName)->text(), QLatin1String(button.caption));
+}
+
+void TestWindow::quitShortcutClosesWindow() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    chart.name(16, 0)->setFocus();
+    QTimer::singleShot(
+        0, [&] { QTest::keySequence(chart.name(16, 0), QKeySequence(Qt::CTRL | Qt::Key_Q)); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!chart.window.isVisible());
 }
 
 void TestWindow::keyboardOrder() {
@@ -202,6 +305,18 @@ void TestWindow::accessibleNames() {
     for (TextBox* box : chart.window.findChildren<TextBox*>())
         names.insert(box->accessibleName());
     QCOMPARE(names.size(), 61);
+}
+
+// A screen reader finds the chart as the program's main window.
+void TestWindow::exposedAsFrame() {
+    ChartFixture chart;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&chart.window);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Vorrel"));
+    QAccessibleInterface* canvas =
+        QAccessible::queryAccessibleInterface(chart.control<QWidget>("Picture1"));
+    QVERIFY(canvas && canvas->role() != QAccessible::Window);
 }
 
 void TestWindow::buttonsPressThroughAccessibility() {
