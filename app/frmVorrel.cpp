@@ -194,7 +194,9 @@ void frmVorrel::createShortcuts() {
     for (const auto& shortcut : shortcuts)
         connect(new QShortcut(shortcut.key, this), &QShortcut::activated, shortcut.button,
                 &QPushButton::click);
-    connect(new QShortcut(QKeySequence::Quit, this), &QShortcut::activated, this, &QWidget::close);
+    // Ctrl+Q itself: not every platform's table of standard keys has a quit key.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 // The window's outer edge, frame included, goes to the middle of the screen,
