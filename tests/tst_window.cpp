@@ -1,4 +1,5 @@
 #include "ChartFixture.h"
+#include "Contrast.h"
 
 #include "app/ChartLayout.h"
 #include "platform/Twips.h"
@@ -9,20 +10,6 @@
 #include <QTimer>
 
 namespace {
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The keyboard order: the boxes in the chart's (and its file's) order, then
 // the buttons.
@@ -141,10 +128,10 @@ void TestWindow::legendReadable() {
         QVERIFY(!label->autoFillBackground());
         const QColor text = label->palette().color(QPalette::WindowText);
         QCOMPARE(Colour::fromQColor(text), ChartLayout::legend[i].textColour);
-        QVERIFY2(contrast(text, background) >= 4.5, qPrintable(label->text()));
+        QVERIFY2(Contrast::ratio(text, background) >= 4.5, qPrintable(label->text()));
     }
     QLabel* caption = chart.caption(16, 0);
-    QVERIFY(contrast(caption->palette().color(QPalette::WindowText), background) >= 4.5);
+    QVERIFY(Contrast::ratio(caption->palette().color(QPalette::WindowText), background) >= 4.5);
 }
 
 // The middle of every connector's vertical bar shows the line colour on the
@@ -158,7 +145,7 @@ void TestWindow::connectorsVisible() {
             const QPoint middle(int(Twips::toPixels((line.from.x + line.to.x) / 2.0)),
                                 int(Twips::toPixels((line.from.y + line.to.y) / 2.0)));
             const QColor seen = image.pixelColor(middle);
-            QVERIFY2(contrast(seen, background) >= 3.0,
+            QVERIFY2(Contrast::ratio(seen, background) >= 3.0,
                      qPrintable(QStringLiteral("line at %1,%2").arg(middle.x()).arg(middle.y())));
         }
     }

@@ -1,6 +1,7 @@
 // The window on a real X server with a window manager: what the window
 // manager is told, and what a capture of the screen holds.
 #include "ChartFixture.h"
+#include "Contrast.h"
 
 #include "app/ChartLayout.h"
 #include "lib/BitmapLib.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QThread>
 #include <memory>
 #include <vector>
@@ -59,12 +62,49 @@ QRect screenFrame(const QWidget& window) {
                            extents[3].toInt());
 }
 
+// Puts the program in one of the themes people run: Qt's default look, Fusion
+// with a dark palette, or the dark Adwaita style of GNOME desktops. Windows
+// made afterwards take it.
+bool useTheme(const QString& theme) {
+    static const QString defaultStyle = QApplication::style()->name();
+    QStyle* style = QStyleFactory::create(theme == "default"       ? defaultStyle
+                                          : theme == "Fusion dark" ? QStringLiteral("Fusion")
+                                                                   : theme);
+    if (!style)
+        return false;
+    QApplication::setStyle(style);
+    QPalette palette = style->standardPalette();
+    if (theme == "Fusion dark") {
+        const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
+        for (auto role : {QPalette::Window, QPalette::Button})
+            palette.setColor(role, window);
+        palette.setColor(QPalette::Base, base);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, text);
+        palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    }
+    QApplication::setPalette(palette);
+    return true;
+}
+
+void themes() {
+    QTest::addColumn<QString>("theme");
+    for (const char* theme : {"default", "Fusion dark", "Adwaita-Dark"})
+        QTest::newRow(theme) << theme;
+}
+
 } // namespace
 
 class TestXWindow : public QObject {
     Q_OBJECT
 private slots:
     void toldToWindowManager();
+    void frameCentredWithoutJump();
+    void readableInEveryTheme_data() { themes(); }
+    void readableInEveryTheme();
+    void focusVisible_data() { themes(); }
+    void focusVisible();
+    void cleanup() { useTheme("default"); }
     void captureIncludesFrame();
     void captureOfClientArea();
     void captureAfterDialogShowsChart_data();
@@ -82,6 +122,132 @@ void TestXWindow::toldToWindowManager() {
     QVERIFY2(hints.contains("minimum size: " + fixed) && hints.contains("maximum size: " + fixed),
              qPrintable(hints));
     QVERIFY(xprop(chart.window, "_NET_WM_ICON").contains("Icon (32 x 32)"));
+}
+
+// The frame, title bar included, opens in the middle of the screen, within a
+// device pixel, where it stays.
+void TestXWindow::frameCentredWithoutJump() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    const QRect first = screenFrame(chart.window);
+    QTest::qWait(200);
+    const QRect frame = screenFrame(chart.window);
+    QCOMPARE(frame, first);
+    QVERIFY(frame.height() > chart.window.height() * chart.window.devicePixelRatio());
+    const QSize screen =
+        chart.window.screen()->geometry().size() * chart.window.screen()->devicePixelRatio();
+    const int ratio = int(chart.window.devicePixelRatio());
+    const QPoint slack(screen.width() - frame.right() - 1 - frame.left(),
+                       screen.height() - frame.bottom() - 1 - frame.top());
+    QVERIFY2(std::abs(slack.x()) <= ratio && std::abs(slack.y()) <= ratio,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+// On a picture of the real window in each theme, the text of every kind of
+// box in every state Update gives it, of the legend and of the captions
+// stands out from its background by at least 4.5:1.
+void TestXWindow::readableInEveryTheme() {
+    QFETCH(QString, theme);
+    QVERIFY2(useTheme(theme), qPrintable(theme + " is not installed"));
+    ChartFixture chart;
+    showFramed(chart.window);
+    const auto picture = [&chart] { return BitmapLib::CaptureFormPicture(&chart.window).bitmap(); };
+    const qreal ratio = chart.window.devicePixelRatio();
+    const QPoint client =
+        (chart.window.geometry().topLeft() - chart.window.frameGeometry().topLeft()) * ratio;
+    QStringList unreadable;
+    const auto check = [&](const QImage& image, QWidget* widget, const QString& what) {
+        const QRect at(client + widget->mapTo(&chart.window, QPoint(0, 0)) * ratio,
+                       widget->size() * ratio);
+        const double seen = Contrast::ofText(image.copy(at));
+        if (seen < 4.5)
+            unreadable << QStringLiteral("%1 %2:1").arg(what).arg(seen, 0, 'f', 2);
+    };
+
+    // Pair 0 has a winner, pair 1 a tie, pair 2 is open; the round of 8
+    // gets the winner.
+    const QStringList names{"Hedda Ngu", "Gjøl Hyde", "Ingrid Holm", "Tomás Ort", "Åsa Lind"};
+    const QStringList scores{"3", "1", "2", "2", ""};
+    for (int slot = 0; slot < names.size(); ++slot) {
+        ChartFixture::type(chart.name(16, slot), names[slot]);
+        ChartFixture::type(chart.score(16, slot), scores[slot]);
+    }
+    ChartFixture::type(chart.winner(), "Hedda Ngu");
+    chart.caption(16, 0)->setText("Table tennis");
+    chart.caption(2, 0)->setText("Darts");
+    const QImage before = picture();
+    check(before, chart.name(16, 4), "name before Update");
+    check(before, chart.score(16, 0), "score before Update");
+
+    chart.click("cmdUpdate");
+    ChartFixture::type(chart.score(8, 0), "7");
+    const QImage after = picture();
+    const struct {
+        QWidget* widget;
+        const char* what;
+    } judged[] = {
+        {chart.name(16, 0), "winner's name"},
+        {chart.score(16, 0), "winner's score"},
+        {chart.name(16, 1), "loser's name"},
+        {chart.score(16, 1), "loser's score"},
+        {chart.name(16, 2), "tied name"},
+        {chart.score(16, 2), "tied score"},
+        {chart.name(16, 4), "open name"},
+        {chart.name(8, 0), "carried name"},
+        {chart.score(8, 0), "score of 8"},
+        {chart.winner(), "winner box"},
+        {chart.caption(16, 0), "caption"},
+        {chart.caption(2, 0), "final's caption"},
+        {chart.control<QWidget>("Label1_0"), "legend, player"},
+        {chart.control<QWidget>("Label1_1"), "legend, score"},
+        {chart.control<QWidget>("Label1_2"), "legend, winner"},
+    };
+    for (const auto& box : judged)
+        check(after, box.widget, QLatin1String(box.what));
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(", ")));
+}
+
+// The box and the button that the keyboard focus reaches are marked plainly:
+// the focus changes a line's worth of pixels at least, by at least 3:1 from
+// what they were on a box (its outline in its text colour) and by 2:1 on a
+// button, where the theme draws its own focus ring (Fusion's blue, Adwaita's
+// dotted one).
+void TestXWindow::focusVisible() {
+    QFETCH(QString, theme);
+    QVERIFY2(useTheme(theme), qPrintable(theme + " is not installed"));
+    ChartFixture chart;
+    showFramed(chart.window);
+    chart.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    chart.score(8, 3)->setFocus();
+    const struct {
+        const char* name;
+        double change;
+    } widgets[] = {
+        {"txtVorrel16Name_10", 3}, {"txtScore16_3", 3}, {"txtWinner", 3}, {"cmdUpdate", 2}};
+    for (const auto& [name, change] : widgets) {
+        QWidget* widget = chart.control<QWidget>(name);
+        const QImage unfocused = widget->grab().toImage();
+        // Reached with the Tab key, as a keyboard user does.
+        widget->previousInFocusChain()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(widget->hasFocus());
+        const QImage focused = widget->grab().toImage();
+        int marked = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                marked +=
+                    Contrast::ratio(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= change;
+        QVERIFY2(marked >= widget->width(),
+                 qPrintable(QStringLiteral("%1: %2 pixels marked").arg(name).arg(marked)));
+    }
 }
 
 void TestXWindow::captureIncludesFrame() {
