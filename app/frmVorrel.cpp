@@ -152,9 +152,11 @@ void frmVorrel::createLegend() {
 }
 
 void frmVorrel::createButtons() {
-    // Which member holds each command's button, and which handler its click runs.
+    // Which member holds each command's button, and which handler its click
+    // runs, in the order of the commands, so that each button finds its own
+    // by its command; the checks below make a gap in either table a build error.
     using Command = ChartLayout::Command;
-    const struct {
+    static constexpr struct {
         Command command;
         QPushButton* frmVorrel::*button;
         void (frmVorrel::*click)();
@@ -166,16 +168,27 @@ void frmVorrel::createButtons() {
         {Command::Load, &frmVorrel::cmdLoad, &frmVorrel::cmdLoadClick},
         {Command::Print, &frmVorrel::cmdPrint, &frmVorrel::cmdPrintClick},
     };
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < std::size(handlers); ++i) {
+                int buttons = 0;
+                for (const ChartLayout::Button& button : ChartLayout::buttons)
+                    buttons += button.command == Command(i);
+                if (handlers[i].command != Command(i) || buttons != 1)
+                    return false;
+            }
+            return std::size(handlers) == std::size(ChartLayout::buttons);
+        }(),
+        "every command has one handler and one button");
+
     for (const ChartLayout::Button& button : ChartLayout::buttons) {
         auto* push = new QPushButton(QLatin1String(button.caption), Picture1);
         push->setObjectName(QLatin1String(button.objectName));
         push->setGeometry(twipsRect(button.at, {button.width, ChartLayout::buttonHeight}));
         push->setAutoDefault(false);
-        for (const auto& handler : handlers)
-            if (handler.command == button.command) {
-                this->*handler.button = push;
-                connect(push, &QPushButton::clicked, this, handler.click);
-            }
+        const auto& handler = handlers[std::size_t(button.command)];
+        this->*handler.button = push;
+        connect(push, &QPushButton::clicked, this, handler.click);
     }
 }
 

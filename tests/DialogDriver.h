@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class DialogDriver : public QObject {
 public:
@@ -32,26 +33,10 @@ public:
     void then(Answer answer) { answers.push_back(std::move(answer)); }
 
     // Types a path into a file dialog's name field and presses Return.
-    void typePath(const QString& path) {
-        then([this, path](QDialog* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            if (!files)
-                return unexpected(dialog);
-            fileDialogs << files;
-            seenNames << files->findChild<QLineEdit*>("fileNameEdit")->text();
-            seenTitles << files->windowTitle();
-            seenDirectories << files->directory().absolutePath();
-            seenFilters << files->nameFilters().join(';');
-            auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
-            // Typing goes to the focused name field, as for a user.
-            QApplication::setActiveWindow(files);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            QTest::keyClicks(edit, path);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-    }
+    void typePath(const QString& path) { answerFileDialog(path); }
+
+    // Presses Return in a file dialog, taking the name it offers.
+    void acceptOfferedName() { answerFileDialog(std::nullopt); }
 
     // Presses the dialog's Cancel button.
     void cancel() {
@@ -121,6 +106,31 @@ private:
         QTimer::singleShot(0, dialog,
                            [answer = std::move(answers.front()), dialog] { answer(dialog); });
         answers.pop_front();
+    }
+
+    // Records what a file dialog shows, types the path into its name field
+    // (unless none is given) and presses Return.
+    void answerFileDialog(std::optional<QString> path) {
+        then([this, path](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            auto* edit = files ? files->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (!edit)
+                return unexpected(dialog);
+            fileDialogs << files;
+            seenNames << edit->text();
+            seenTitles << files->windowTitle();
+            seenDirectories << files->directory().absolutePath();
+            seenFilters << files->nameFilters().join(';');
+            // Typing goes to the focused name field, as for a user.
+            QApplication::setActiveWindow(files);
+            edit->setFocus();
+            if (path) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QTest::keyClicks(edit, *path);
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
     }
 
     void unexpected(QDialog* dialog) {

@@ -66,12 +66,7 @@ void TestComDlg::saveOffersNameAndAsksNothing() {
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     DialogDriver driver;
-    driver.then([&driver](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        driver.seenNames << files->findChild<QLineEdit*>("fileNameEdit")->text();
-        driver.seenTitles << files->windowTitle();
-        QTest::keyClick(files->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
-    });
+    driver.acceptOfferedName();
     const QString chosen = ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "MyVorrel.vorrel", "");
     QCOMPARE(chosen, dir.filePath("MyVorrel.vorrel"));
     QCOMPARE(driver.seenNames, QStringList{"MyVorrel.vorrel"});

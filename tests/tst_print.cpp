@@ -15,9 +15,12 @@
 
 namespace {
 
-// A solid picture of the given size in HiMetric.
+// A solid picture of the given size in HiMetric, its bitmap 300 pixels wide
+// and as tall as the size's shape makes it (one row for a size without area).
 Picture solidPicture(qint32 width, qint32 height) {
-    QImage image(300, int(300.0 * height / width), QImage::Format_RGB32);
+    const int rows =
+        width > 0 && height > 0 ? std::max(1, int(std::lround(300.0 * height / width))) : 1;
+    QImage image(300, rows, QImage::Format_RGB32);
     image.fill(QColor(20, 40, 80));
     return Picture(image, width, height);
 }

@@ -190,30 +190,33 @@ void TestRandomize::playersLeaveTheRestAlone() {
 }
 
 // g games for the 8 matches of the round of 16: the pool holds ceil(8 / g)
-// copies of each game, so no game shows on more matches than that; where the
-// pool is exactly 8 entries every copy is shown.
+// copies of each game, so no game shows on more matches than that. Where the
+// pool holds 8 or 9 entries, every draw shows the same numbers of each game
+// (sorted, in "counts"); from a larger pool some of 30 draws leave a game out.
 void TestRandomize::gamesPerMatch_data() {
     QTest::addColumn<int>("games");
     QTest::addColumn<int>("copies");
-    QTest::addColumn<bool>("allShown");
-    QTest::newRow("1 game") << 1 << 8 << true;
-    QTest::newRow("2 games") << 2 << 4 << true;
-    QTest::newRow("3 games") << 3 << 3 << false;
-    QTest::newRow("4 games") << 4 << 2 << true;
-    QTest::newRow("5 games") << 5 << 2 << false;
-    QTest::newRow("6 games") << 6 << 2 << false;
-    QTest::newRow("7 games") << 7 << 2 << false;
-    QTest::newRow("8 games") << 8 << 1 << true;
-    QTest::newRow("20 games") << 20 << 1 << false;
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<bool>("someLeftOut");
+    QTest::newRow("1 game") << 1 << 8 << QList<int>{8} << false;
+    QTest::newRow("2 games") << 2 << 4 << QList<int>{4, 4} << false;
+    QTest::newRow("3 games") << 3 << 3 << QList<int>{2, 3, 3} << false;
+    QTest::newRow("4 games") << 4 << 2 << QList<int>{2, 2, 2, 2} << false;
+    QTest::newRow("5 games") << 5 << 2 << QList<int>() << true;
+    QTest::newRow("6 games") << 6 << 2 << QList<int>() << true;
+    QTest::newRow("7 games") << 7 << 2 << QList<int>() << true;
+    QTest::newRow("8 games") << 8 << 1 << QList<int>(8, 1) << false;
+    QTest::newRow("20 games") << 20 << 1 << QList<int>(8, 1) << false;
 }
 
 void TestRandomize::gamesPerMatch() {
     QFETCH(int, games);
     QFETCH(int, copies);
-    QFETCH(bool, allShown);
+    QFETCH(QList<int>, counts);
+    QFETCH(bool, someLeftOut);
     writeGames(section(1, games, "G"));
     ChartFixture chart;
-    bool sawMissingGame = false;
+    bool leftOut = false;
     for (int run = 0; run < 30; ++run) {
         chart.click("cmdRandMatches");
         QMap<QString, int> shown;
@@ -223,19 +226,14 @@ void TestRandomize::gamesPerMatch() {
             QVERIFY2(it.key().startsWith('G') && it.key().mid(1).toInt() <= games,
                      qPrintable(it.key()));
             QVERIFY2(it.value() <= copies, qPrintable(it.key()));
-            if (allShown)
-                QCOMPARE(it.value(), copies);
         }
-        sawMissingGame = sawMissingGame || shown.size() < std::min(games, 8);
-        if (games == 3)
-            QCOMPARE(sorted({QString::number(shown.values().value(0)),
-                             QString::number(shown.values().value(1)),
-                             QString::number(shown.values().value(2))}),
-                     QStringList({"2", "3", "3"}));
+        QList<int> seen = shown.values();
+        std::sort(seen.begin(), seen.end());
+        if (!counts.isEmpty())
+            QCOMPARE(seen, counts);
+        leftOut = leftOut || shown.size() < std::min(games, 8);
     }
-    // With 5 games in a pool of 10, some draws leave one game out.
-    if (games == 5)
-        QVERIFY(sawMissingGame);
+    QCOMPARE(leftOut, someLeftOut);
 }
 
 void TestRandomize::missingFile() {
