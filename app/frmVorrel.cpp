@@ -8,6 +8,7 @@
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 #include "platform/Random.h"
@@ -108,12 +109,12 @@ void frmVorrel::createChart() {
             const QString spoken =
                 QStringLiteral("%1, slot %2, ").arg(QLatin1String(layout.spokenName)).arg(slot + 1);
             using ChartLayout::Box;
-            round.names[slot] =
-                makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Name}),
-                        twipsRect({at.left, at.nameTop}, layout.nameSize), spoken + "name");
-            round.scores[slot] =
-                makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Score}),
-                        twipsRect({at.left, at.scoreTop}, layout.scoreSize), spoken + "score");
+            round.names[slot] = makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Name}),
+                                        twipsRect({at.left, at.nameTop}, layout.nameSize),
+                                        spoken + QLatin1String("name"));
+            round.scores[slot] = makeBox(Picture1, ChartLayout::objectName({r, slot, Box::Score}),
+                                         twipsRect({at.left, at.scoreTop}, layout.scoreSize),
+                                         spoken + QLatin1String("score"));
             round.scores[slot]->setBackColor(ChartLayout::scoreBack);
             // In the tightest slots the score box overlaps the name box above
             // it: the name, descenders and accents included, stays whole.
@@ -319,8 +320,11 @@ void frmVorrel::cmdRandPlayersClick() {
 // click is answered from that one reading, so a list that changes on disk
 // meanwhile cannot make the draw read for ever.
 void frmVorrel::cmdRandMatchesClick() {
-    const ProfileFile games =
-        FileLib::ReadIniFile(Desktop::programDirectory() + QStringLiteral("/games.ini"));
+    const QString path = Desktop::programDirectory() + QStringLiteral("/games.ini");
+    const ProfileFile games = FileLib::ReadIniFile(path);
+    if (!games.error().isEmpty())
+        qCInfo(logGames, "cannot read \"%ls\": %ls", qUtf16Printable(path),
+               qUtf16Printable(games.error()));
     std::array<QString, Tournament::poolSize> pool;
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         const Round& round = rounds[r];
@@ -334,6 +338,9 @@ void frmVorrel::cmdRandMatchesClick() {
                 break;
             list << game;
         }
+        if (list.isEmpty())
+            qCInfo(logGames, "no games for [%ls] in \"%ls\"", qUtf16Printable(section),
+                   qUtf16Printable(path));
         const int matches = int(round.captions.size());
         Shuffle(pool, Tournament::fillGamePool(pool, list, matches));
         for (int k = 0; k < matches; ++k)
@@ -402,8 +409,11 @@ void frmVorrel::cmdPrintClick() {
     if (device.isEmpty())
         return;
     const QStringList installed = Printers::installedNames();
-    if (!installed.contains(device, Qt::CaseSensitive))
+    if (!installed.contains(device, Qt::CaseSensitive)) {
+        qCInfo(logPrinting, "\"%ls\" is not an installed printer; nothing printed",
+               qUtf16Printable(device));
         return;
+    }
     Printer printer(Printers::current());
     const Picture picture = BitmapLib::CaptureFormPicture(this);
     if (!BitmapLib::PrintPictureFitted(printer, picture))

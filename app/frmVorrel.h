@@ -38,7 +38,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void cmdUpdateClick();
     void cmdRandPlayersClick();
     void cmdRandMatchesClick();

@@ -1,5 +1,6 @@
 #include "lib/BitmapLib.h"
 
+#include "platform/Log.h"
 #include "platform/Printer.h"
 #include "platform/ScreenGrab.h"
 
@@ -24,20 +25,28 @@ Picture BitmapLib::CaptureWindowPicture(QWidget* window, qint16 clientArea, qint
 Picture BitmapLib::CaptureFormPicture(QWidget* form) {
     ScreenGrab::settle(form);
     const QSize outer = ScreenGrab::frameSize(form);
-    return CaptureWindowPicture(form, 0, 0, 0, outer.width(), outer.height());
+    const Picture picture = CaptureWindowPicture(form, 0, 0, 0, outer.width(), outer.height());
+    if (picture.isEmpty())
+        qCInfo(logCapture, "the screen gave no picture of the %dx%d window", outer.width(),
+               outer.height());
+    return picture;
 }
 
 bool BitmapLib::PrintPictureFitted(Printer& printer, const Picture& picture) {
-    if (picture.isEmpty() || picture.width() <= 0 || picture.height() <= 0)
+    if (picture.isEmpty() || picture.width() <= 0 || picture.height() <= 0) {
+        qCInfo(logPrinting, "no picture to print");
         return false;
+    }
     printer.setOrientation(picture.height() >= picture.width() ? Printer::Portrait
                                                                : Printer::Landscape);
     const double ratio = double(picture.width()) / double(picture.height());
     const Printer::Unit unit = printer.scaleMode();
     const double printableWidth = printer.scaleX(printer.scaleWidth(), unit, Printer::HiMetric);
     const double printableHeight = printer.scaleY(printer.scaleHeight(), unit, Printer::HiMetric);
-    if (printableWidth <= 0 || printableHeight <= 0)
+    if (printableWidth <= 0 || printableHeight <= 0) {
+        qCInfo(logPrinting, "the printer has no printable area");
         return false;
+    }
     const double pageRatio = printableWidth / printableHeight;
 
     double width = 0;

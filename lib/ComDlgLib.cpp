@@ -1,5 +1,6 @@
 #include "lib/ComDlgLib.h"
 
+#include "platform/Log.h"
 #include "platform/Printers.h"
 
 #include <QApplication>
@@ -63,13 +64,17 @@ QString ComDlgLib::ShowPrinterDialog(qint32& printValue1, qint32& printValue2) {
     frmComDlgLib& host = frmComDlgLib::instance();
     host.coverActiveWindow();
     CommonDialog& dialog = host.ComDlg;
+    const auto unfit = [](qint32 value) {
+        qCInfo(logDialogs, "page %d does not fit the print dialog; none shown", value);
+        return QString();
+    };
     const std::optional<qint16> first = narrowed(printValue1);
     if (!first)
-        return QString();
+        return unfit(printValue1);
     dialog.fromPage = *first;
     const std::optional<qint16> second = narrowed(printValue2);
     if (!second)
-        return QString();
+        return unfit(printValue2);
     dialog.toPage = *second;
     dialog.cancelError = true;
     if (!dialog.showPrinter(&host))

@@ -21,8 +21,15 @@ QStringView unquoted(QStringView value) {
 
 ProfileFile ProfileFile::read(const QString& path) {
     const RegularFile::Contents contents = RegularFile::read(path, maxFileSize);
-    if (!contents.error.isEmpty() || contents.larger)
-        return {};
+    ProfileFile empty;
+    if (!contents.error.isEmpty()) {
+        empty.readError = contents.error;
+        return empty;
+    }
+    if (contents.larger) {
+        empty.readError = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
+        return empty;
+    }
     return parse(TextCodec::decode(contents.bytes));
 }
 

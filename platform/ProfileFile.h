@@ -38,7 +38,12 @@ public:
     int getString(const QString& section, const QString& key, const QString& defaultValue,
                   QString& buffer, int size) const;
 
+    // Why read() found no sections, when the file could not be read: a
+    // reason that names neither the file nor its path. Empty otherwise.
+    QString error() const { return readError; }
+
 private:
+    QString readError;
     // Section name to key to value, the names case-folded.
     QHash<QString, QHash<QString, QString>> sections;
 };

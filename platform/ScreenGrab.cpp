@@ -1,5 +1,6 @@
 #include "platform/ScreenGrab.h"
 
+#include "platform/Log.h"
 #include "platform/X11.h"
 
 #include <QCoreApplication>
@@ -48,11 +49,15 @@ void ScreenGrab::settle(QWidget* window, int timeoutMs) {
     // A closed dialog's window stays on the screen until the window manager
     // has taken its frame away.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    X11::syncWithWindowManager(timeoutMs);
+    const bool unmapped = X11::syncWithWindowManager(timeoutMs);
     // What it covered is painted again at once, not at the next idle moment,
     // and the server has the pixels when it answers the round trip.
     window->repaint();
     X11::roundTrip();
     // The window manager redraws its own frame where the dialog lay.
-    X11::syncWithWindowManager(timeoutMs);
+    if (!unmapped || !X11::syncWithWindowManager(timeoutMs))
+        qCInfo(logCapture,
+               "no window manager answered within %d ms; the picture may show "
+               "what was on the screen a moment before",
+               timeoutMs);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -327,12 +328,17 @@ void TestRandomize::listShapes() {
 }
 
 // Only a regular file is a games list; anything else reads as a missing list
-// at once, without waiting on a pipe or reading a device for ever.
+// at once, without waiting on a pipe or reading a device for ever. The window
+// says nothing; the games log tells why.
 void TestRandomize::gamesListThatIsNoFile_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("named pipe") << "pipe";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("link to a device") << "device";
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("named pipe") << "pipe"
+                                << "it is a device or a pipe, not a file";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a file";
+    QTest::newRow("link to a device") << "device"
+                                      << "it is a device or a pipe, not a file";
 }
 
 void TestRandomize::gamesListThatIsNoFile() {
@@ -344,7 +350,19 @@ void TestRandomize::gamesListThatIsNoFile() {
         QVERIFY(QDir().mkdir(gamesPath()));
     else
         QVERIFY(symlink("/dev/zero", path.constData()) == 0);
+    QFETCH(QString, logged);
     ChartFixture chart;
+    QLoggingCategory::setFilterRules(QStringLiteral("vorrel.games.info=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(
+        QtInfoMsg,
+        QStringLiteral("cannot read \"%1\": %2").arg(gamesPath(), logged).toUtf8().constData());
+    for (int round = 1; round <= 4; ++round)
+        QTest::ignoreMessage(QtInfoMsg, QStringLiteral("no games for [Round%1] in \"%2\"")
+                                            .arg(round)
+                                            .arg(gamesPath())
+                                            .toUtf8()
+                                            .constData());
     chart.click("cmdRandMatches");
     for (int round : {16, 8, 4, 2})
         QCOMPARE(captions(chart, round), QStringList(std::max(1, round / 2), QString()));

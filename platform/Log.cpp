@@ -1,0 +1,7 @@
+#include "platform/Log.h"
+
+// Warnings show as ever; the reasons of silent failures only when asked for.
+Q_LOGGING_CATEGORY(logGames, "vorrel.games", QtWarningMsg)
+Q_LOGGING_CATEGORY(logDialogs, "vorrel.dialogs", QtWarningMsg)
+Q_LOGGING_CATEGORY(logCapture, "vorrel.capture", QtWarningMsg)
+Q_LOGGING_CATEGORY(logPrinting, "vorrel.printing", QtWarningMsg)
