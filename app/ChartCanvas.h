@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container that holds every control of the chart and draws its connector
 // lines from the layout table. It handles no input.
 #pragma once

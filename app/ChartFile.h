@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart file: the 61 texts of the chart's boxes, one a line, in the order
 // of the rounds (each slot's name, then its score), the winner last.
 //

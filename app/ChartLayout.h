@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's geometry and colours, as tables.
 //
 // Positions and sizes are in twips inside the chart container, colours are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament's rules, over plain texts: no widget, no file, no randomness.
 //
 // The window's command handlers read the boxes, ask these functions what the

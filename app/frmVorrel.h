@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmVorrel: the tournament chart window.
 //
 // The window is the chart. There is no model object behind it: the whole

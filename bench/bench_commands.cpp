@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command benchmark: how long the chart's commands take, as medians of many
 // runs on the real window. Prints figures; it checks nothing.
 #include "app/ChartFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark: for each program named on the command line, in turn and
 // alternating, starts it on the X server of $DISPLAY and measures the time
 // from the start of the process to the first frame painted on the screen, and

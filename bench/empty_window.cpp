@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Widgets program that shows a window: the yardstick that the
 // start-up benchmark measures the chart window against.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The empty window with one line of text on it: what the first use of fonts
 // adds to start-up, for reading the start-up benchmark's figures.
 #include <QApplication>

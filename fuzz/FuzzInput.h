@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts a fuzz input on disk, so that the readers are fuzzed the way the
 // program uses them: through a real file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the chart file's codec: any bytes decode to at most 61 lines, and
 // those lines encoded and decoded again come back unchanged.
 #include "app/ChartFile.h"

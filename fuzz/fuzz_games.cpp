@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes "Randomize Games" on the real window, from any bytes as games.ini
 // beside the program to the 15 match captions: each caption is a game of its
 // round's list, cut to at most 254 whole characters, or, for a round without

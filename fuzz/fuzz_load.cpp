@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes Load from the file on disk to the 61 box texts: any bytes give either
 // a message or 61 texts that the boxes hold whole (at most maxTextLength
 // characters, no lone surrogate), and those texts saved and loaded again come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the games list reader: any bytes as games.ini, looked up for the
 // sections and keys the game draw asks for and for names taken from the
 // input, give a value of at most 254 characters.

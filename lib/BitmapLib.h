@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BitmapLib: the window as a picture, and a picture printed to fit a page.
 //
 // CaptureFormPicture takes a form's whole window as the screen shows it, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComDlgLib: three one-call questions to the user.
 //
 // ShowOpenDialog and ShowSaveDialog ask for a file, ShowPrinterDialog for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FileLib: reading the games list.
 //
 // ReadIniString returns one value of a profile (INI) file, at most 254

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as the chart stores them.
 //
 // A colour is a 32-bit value 0x00BBGGRR: red in the low byte, then green, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One dialog object for the file-open, file-save and print dialogs.
 //
 // The settings are plain members that stay between showings: a caller sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the desktop it runs on: the screen's size, the
 // program's own directory, where a window may go and the frame it will get,
 // keeping a window out of the taskbar, and a plain message box. Nothing here

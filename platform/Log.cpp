@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Log.h"
 
 // Warnings show as ever; the reasons of silent failures only when asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's logging categories: one for each area whose failures the
 // window keeps to itself, as its commands do not bother the user with them
 // (a games list that cannot be read leaves the captions empty, a print

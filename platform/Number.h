@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value of the number written at the start of a text, as scores are read.
 //
 // Leading blanks (spaces and tabs) are skipped, then an optional sign, digits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer as the print command uses it: a device name, a page that can be
 // turned, a printable area measured in the printer's scale unit (twips, or
 // pixels of the printer, or HiMetric), conversions between those units in

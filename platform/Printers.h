@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printers the program can print on, and its current printer.
 //
 // The installed printers are the printing service's queues in its own order,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile (INI) file, read once, with the results Windows' private profile
 // reader gives for the files people write by hand:
 //

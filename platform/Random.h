@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one pseudo-random source.
 //
 // It is never seeded: every start of the program begins at the same state and

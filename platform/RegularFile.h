@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the bytes of a regular file, and only of one.
 //
 // A named pipe, a device or a folder is refused before anything is read from

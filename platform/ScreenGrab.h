@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads what the screen shows of a window.
 //
 // On X11 the whole window is read from the screen over its frame, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A borderless one-line text box whose background is set as a 0x00BBGGRR
 // colour, the way the chart's name and score boxes are used.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text as the program's files hold it.
 //
 // Files written on Windows are in Windows-1252, or in UTF-16 where Notepad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a text, as every reader of the program splits them.
 //
 // A line ends at CR LF, at a lone CR or at a lone LF; the last line needs no

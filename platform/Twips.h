@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout units.
 //
 // The chart is laid out in twips (1/1440 inch). On screen a twip is 1/15 of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a file whole or not at all.
 //
 // The bytes go to a new file beside the old one, which replaces it only once

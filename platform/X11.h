@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of an X11 display and its window manager: the
 // server's round trip, a window's frame as the window manager draws it, the
 // screen's pixels, and window states. Everything works in the screen's own
