@@ -48,6 +48,20 @@ std::array<QString, 16> packDraw(std::span<const QString, 16> shuffled);
 inline constexpr int poolSize = 101;
 inline constexpr int maxGames = poolSize - 1;
 
+// A round's games as its section of the games list gives them: the values of
+// keys 1, 2, ... up to the first key that is missing or empty, at most
+// maxGames of them. valueOf(key) reads one key's value.
+template <typename ValueOf> QStringList gameList(ValueOf valueOf) {
+    QStringList games;
+    while (games.size() < maxGames) {
+        const QString game = valueOf(int(games.size()) + 1);
+        if (game.isEmpty())
+            break;
+        games << game;
+    }
+    return games;
+}
+
 // Fills the pool from entry 0 for a round of `matches` matches from its
 // section's games (at most maxGames of them) and returns how many entries
 // take part in the shuffle. A list shorter than the round is repeated until

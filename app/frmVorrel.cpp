@@ -330,15 +330,8 @@ void frmVorrel::cmdRandMatchesClick() {
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         const Round& round = rounds[r];
         const QString section = QStringLiteral("Round%1").arg(r + 1);
-        // A section's list runs from key 1 to the first key that is missing or empty.
-        QStringList list;
-        while (list.size() < Tournament::maxGames) {
-            const QString game =
-                FileLib::ReadIniString(games, section, QString::number(list.size() + 1));
-            if (game.isEmpty())
-                break;
-            list << game;
-        }
+        const QStringList list = Tournament::gameList(
+            [&](int key) { return FileLib::ReadIniString(games, section, QString::number(key)); });
         if (list.isEmpty())
             qCInfo(logGames, "no games for [%ls] in \"%ls\"", qUtf16Printable(section),
                    qUtf16Printable(path));

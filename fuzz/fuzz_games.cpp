@@ -48,14 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QStringList before;
     for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round) {
         const QString section = QStringLiteral("Round%1").arg(round + 1);
-        QStringList list;
-        while (list.size() < Tournament::maxGames) {
-            const QString game =
-                FileLib::ReadIniString(games, section, QString::number(list.size() + 1));
-            if (game.isEmpty())
-                break;
-            list << game;
-        }
+        const QStringList list = Tournament::gameList(
+            [&](int key) { return FileLib::ReadIniString(games, section, QString::number(key)); });
         const QStringList shown = captions(round);
         for (const QString& caption : shown) {
             if (caption.size() > 254 || TextCodec::withoutLoneSurrogates(caption) != caption)
