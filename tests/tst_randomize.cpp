@@ -68,7 +68,12 @@ QString freshRun() {
 const QByteArray sampleGames =
     section(1, 8, "A") + section(2, 5, "B") + section(3, 2, "C") + section(4, 1, "D");
 
+// Puts something that is no regular file where the games list belongs.
+using MakeNoFile = bool (*)(const QByteArray& path);
+
 } // namespace
+
+Q_DECLARE_METATYPE(MakeNoFile)
 
 class TestRandomize : public QObject {
     Q_OBJECT
@@ -331,25 +336,22 @@ void TestRandomize::listShapes() {
 // at once, without waiting on a pipe or reading a device for ever. The window
 // says nothing; the games log tells why.
 void TestRandomize::gamesListThatIsNoFile_data() {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<MakeNoFile>("make");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("named pipe") << "pipe"
-                                << "it is a device or a pipe, not a file";
-    QTest::newRow("folder") << "folder"
-                            << "it is a folder, not a file";
-    QTest::newRow("link to a device") << "device"
-                                      << "it is a device or a pipe, not a file";
+    QTest::newRow("named pipe") << MakeNoFile([](const QByteArray& path) {
+        return mkfifo(path.constData(), 0644) == 0;
+    }) << "it is a device or a pipe, not a file";
+    QTest::newRow("folder") << MakeNoFile([](const QByteArray& path) {
+        return mkdir(path.constData(), 0755) == 0;
+    }) << "it is a folder, not a file";
+    QTest::newRow("link to a device") << MakeNoFile([](const QByteArray& path) {
+        return symlink("/dev/zero", path.constData()) == 0;
+    }) << "it is a device or a pipe, not a file";
 }
 
 void TestRandomize::gamesListThatIsNoFile() {
-    QFETCH(QString, kind);
-    const QByteArray path = QFile::encodeName(gamesPath());
-    if (kind == "pipe")
-        QVERIFY(mkfifo(path.constData(), 0644) == 0);
-    else if (kind == "folder")
-        QVERIFY(QDir().mkdir(gamesPath()));
-    else
-        QVERIFY(symlink("/dev/zero", path.constData()) == 0);
+    QFETCH(MakeNoFile, make);
+    QVERIFY(make(QFile::encodeName(gamesPath())));
     QFETCH(QString, logged);
     ChartFixture chart;
     QLoggingCategory::setFilterRules(QStringLiteral("vorrel.games.info=true"));
