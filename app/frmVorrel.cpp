@@ -217,15 +217,21 @@ void frmVorrel::createShortcuts() {
 // The window's outer edge, frame included, goes to the middle of the screen,
 // computed in twips in single precision. The frame is the one the window
 // manager says it will draw, so the window opens in its place without a jump.
-// Where the compositor places windows itself, it is left to it.
+// What is placed is the client area, inside that frame: a move() of the frame
+// leaves Qt to take the frame off with what it last knew of it, which now and
+// then is no frame at all, and the window opens a title bar too high. Where
+// the compositor places windows itself, it is left to it.
 void frmVorrel::centreOnScreen() {
     if (!Desktop::placesWindows())
         return;
     const QSizeF screen = Desktop::screenSizeTwips();
-    const QSize outer = size().grownBy(Desktop::frameMargins(this));
+    const QMargins frame = Desktop::frameMargins(this);
+    const QSize outer = size().grownBy(frame);
     const float left = float((screen.width() - Twips::fromPixels(outer.width())) / 2);
     const float top = float((screen.height() - Twips::fromPixels(outer.height())) / 2);
-    move(int(std::lround(Twips::toPixels(left))), int(std::lround(Twips::toPixels(top))));
+    const QPoint corner(int(std::lround(Twips::toPixels(left))),
+                        int(std::lround(Twips::toPixels(top))));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 void frmVorrel::fixHighlightColours() {
