@@ -109,6 +109,12 @@ inline constexpr std::array<BoxAt, 61> chartFileOrder = [] {
     return order;
 }();
 
+// The object name of one of a row of controls: its stem and its index,
+// "txtScore8_3".
+inline QString indexedName(const char* stem, std::size_t index) {
+    return QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(index);
+}
+
 // The object name of a box ("txtVorrel16Name_0", ..., "txtWinner") and of a
 // match caption ("lblMatch16_0", ..., "lblMatch2": the final's one caption
 // has no index).
@@ -116,14 +122,13 @@ inline QString objectName(BoxAt at) {
     if (at.kind == Box::Winner)
         return QStringLiteral("txtWinner");
     const Round& round = rounds[at.round];
-    const char* stem = at.kind == Box::Name ? round.nameBoxes : round.scoreBoxes;
-    return QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(at.slot);
+    return indexedName(at.kind == Box::Name ? round.nameBoxes : round.scoreBoxes, at.slot);
 }
 inline QString captionName(std::size_t round, std::size_t match) {
     const Round& layout = rounds[round];
     if (layout.captionsAt.size() == 1)
         return QLatin1String(layout.captions);
-    return QStringLiteral("%1_%2").arg(QLatin1String(layout.captions)).arg(match);
+    return indexedName(layout.captions, match);
 }
 
 inline constexpr Point winnerAt{8670, 4140};

@@ -39,10 +39,6 @@ QRect twipsRect(ChartLayout::Point at, ChartLayout::Size size) {
     return Twips::rect(at.x, at.y, size.width, size.height);
 }
 
-QString elementName(const char* stem, int index) {
-    return QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(index);
-}
-
 static_assert(ChartLayout::chartFileOrder.size() == ChartFile::lineCount);
 
 TextBox* makeBox(QWidget* parent, const QString& objectName, const QRect& geometry,
@@ -144,7 +140,7 @@ void frmVorrel::createLegend() {
     for (std::size_t i = 0; i < Label1.size(); ++i) {
         const ChartLayout::LegendEntry& entry = ChartLayout::legend[i];
         auto* label = new QLabel(QLatin1String(entry.caption), Picture1);
-        label->setObjectName(elementName("Label1", int(i)));
+        label->setObjectName(ChartLayout::indexedName("Label1", i));
         label->setGeometry(twipsRect(entry.at, ChartLayout::legendSize));
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, Colour::toQColor(entry.textColour));

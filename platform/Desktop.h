@@ -25,8 +25,8 @@ bool placesWindows();
 
 // The frame the window manager will put round a window that is not shown yet,
 // in logical pixels; none where no window manager tells it before the window
-// is shown. A window moved by its frame's corner to where this frame makes it
-// fit opens there at once.
+// is shown. A window whose client area is placed inside this frame, where the
+// whole frame fits, opens there at once.
 QMargins frameMargins(QWidget* window);
 
 // Asks the window manager to leave the window out of the taskbar and pager.
