@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaches the controls of a real chart window by their object names, the way
 // the tests drive it: by clicks and typed text, as a user would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contrast as the accessibility guidelines (WCAG 2) define it, between two
 // colours and between the text and the background of a piece of a picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the modal dialogs that a command opens, one after another, the way a
 // user would: by typing into them and pressing their buttons.
 //

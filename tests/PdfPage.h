@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a PDF file shows, read with poppler's command-line tools: its page
 // count and page size, and where ink lies on its first page.
 #pragma once

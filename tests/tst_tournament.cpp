@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament's rules on plain texts, without a window.
 #include "app/Tournament.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole user path once on a Wayland compositor (weston's headless back
 // end): the window opens, a name is typed, "Save" and "Load" go through their
 // dialogs and "Print" writes a PDF of the client area, the part of a window

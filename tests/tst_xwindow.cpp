@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a real X server with a window manager: what the window
 // manager is told, and what a capture of the screen holds.
 #include "ChartFixture.h"
