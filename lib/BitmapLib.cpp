@@ -3,7 +3,7 @@
 
 #include "platform/Log.h"
 #include "platform/Printer.h"
-#include "platform/ScreenGrab.h"
+#include "platform/WindowGrab.h"
 
 #include <QWidget>
 #include <cmath>
@@ -19,17 +19,17 @@ Picture BitmapLib::BitmapToPicture(const QImage& bitmap, double dotsPerInch) {
 
 Picture BitmapLib::CaptureWindowPicture(QWidget* window, qint16 clientArea, qint32 left, qint32 top,
                                         qint32 width, qint32 height) {
-    const QImage image = ScreenGrab::grab(window, clientArea != 0, left, top, width, height);
-    return BitmapToPicture(image, ScreenGrab::dotsPerInch(window));
+    const QImage image = WindowGrab::grab(window, clientArea != 0, left, top, width, height);
+    return BitmapToPicture(image, WindowGrab::dotsPerInch(window));
 }
 
 Picture BitmapLib::CaptureFormPicture(QWidget* form) {
-    ScreenGrab::settle(form);
-    const QSize outer = ScreenGrab::frameSize(form);
+    if (!WindowGrab::settle(form))
+        return {};
+    const QSize outer = WindowGrab::frameSize(form);
     const Picture picture = CaptureWindowPicture(form, 0, 0, 0, outer.width(), outer.height());
     if (picture.isEmpty())
-        qCInfo(logCapture, "the screen gave no picture of the %dx%d window", outer.width(),
-               outer.height());
+        qCInfo(logCapture, "no picture of the %dx%d window", outer.width(), outer.height());
     return picture;
 }
 

@@ -2,8 +2,9 @@
 // BitmapLib: the window as a picture, and a picture printed to fit a page.
 //
 // CaptureFormPicture takes a form's whole window as the screen shows it, its
-// frame and title bar included, through CaptureWindowPicture, which reads a
-// rectangle of a window into an image and wraps it with BitmapToPicture. A
+// frame and title bar included, and nothing of what lies over it, through
+// CaptureWindowPicture, which reads a rectangle of a window into an image and
+// wraps it with BitmapToPicture. A
 // picture reports its size in HiMetric (0.01 mm): pixels x 2540 / dots per
 // inch of the screen. A failure gives an empty picture.
 //

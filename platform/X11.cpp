@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include <xcb/composite.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -109,12 +110,12 @@ bool supported(xcb_connection_t* c, xcb_atom_t supportedAtom, xcb_atom_t request
 // Asks the window manager for the frame it would put round the window and
 // waits for its answer, a change of the window's _NET_FRAME_EXTENTS. Without
 // a window manager that handles the request, asks nothing.
-bool askFrameExtents(xcb_connection_t* c, xcb_window_t window, int timeoutMs) {
+X11::WindowManager askFrameExtents(xcb_connection_t* c, xcb_window_t window, int timeoutMs) {
     const std::vector<xcb_atom_t> atom =
         atoms(c, {QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"),
                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_SUPPORTED")});
     if (!supported(c, atom[2], atom[0]))
-        return false;
+        return X11::WindowManager::Absent;
     PropertyWatch watch(window, atom[1]);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -130,7 +131,7 @@ bool askFrameExtents(xcb_connection_t* c, xcb_window_t window, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                             QEventLoop::WaitForMoreEvents,
                                         int(std::max<qint64>(1, deadline.remainingTime())));
-    return watch.seen;
+    return watch.seen ? X11::WindowManager::Answered : X11::WindowManager::Silent;
 }
 
 } // namespace
@@ -140,16 +141,16 @@ QMargins X11::requestFrameExtents(QWidget* window, int timeoutMs) {
     if (!c)
         return {};
     const xcb_window_t id = xcb_window_t(window->winId());
-    if (!askFrameExtents(c, id, timeoutMs))
+    if (askFrameExtents(c, id, timeoutMs) != WindowManager::Answered)
         return {};
     const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
     return frameExtents(c, id, extents).value_or(QMargins());
 }
 
-bool X11::syncWithWindowManager(int timeoutMs) {
+X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {
     xcb_connection_t* c = connection();
     if (!c)
-        return false;
+        return WindowManager::Absent;
     // A window that is never shown, which the window manager answers for
     // however busy it is with the shown ones.
     static const xcb_window_t probe = [c] {
@@ -205,6 +206,137 @@ QImage X11::grabScreen(const QRect& rect) {
                         stride, QImage::Format_RGB32);
     QPainter(&image).drawImage(onScreen.topLeft() - rect.topLeft(), pixels);
     return image;
+}
+
+namespace {
+
+// The top-level window that holds the window: the window manager's frame
+// round it, or the window itself where no window manager reparents it. None
+// when the window is gone.
+xcb_window_t topLevel(xcb_connection_t* c, xcb_window_t window) {
+    for (;;) {
+        const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            return window;
+        window = tree->parent;
+    }
+}
+
+} // namespace
+
+bool X11::keepsWindowPixels() {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    // The version is asked once, as the extension wants before any use.
+    static const bool kept = [c] {
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_composite_id);
+        if (!extension || !extension->present)
+            return false;
+        const auto version = owned(
+            xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+        // Naming a window's pixmap came with version 0.2.
+        return version && (version->major_version > 0 || version->minor_version >= 2);
+    }();
+    return kept;
+}
+
+X11::Keeping X11::keepPixels(QWidget* window, QString* error) {
+    xcb_connection_t* c = connection();
+    if (!c || !keepsWindowPixels()) {
+        *error = QStringLiteral("the X server cannot keep a window's pixels");
+        return Keeping::Failed;
+    }
+    const xcb_window_t frame = topLevel(c, xcb_window_t(window->winId()));
+    if (frame == XCB_WINDOW_NONE) {
+        *error = QStringLiteral("the window is gone");
+        return Keeping::Failed;
+    }
+    // The server keeps them until the frame goes. It refuses to be asked
+    // twice by one program: that refusal means they are kept already.
+    const auto refused = owned(xcb_request_check(
+        c, xcb_composite_redirect_window_checked(c, frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+    if (!refused)
+        return Keeping::Started;
+    if (refused->error_code == XCB_ACCESS)
+        return Keeping::Kept;
+    *error = QStringLiteral("the X server would not keep the frame's pixels (X error %1)")
+                 .arg(refused->error_code);
+    return Keeping::Failed;
+}
+
+QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error) {
+    xcb_connection_t* c = connection();
+    if (!c || part.isEmpty())
+        return {};
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_window_t frame = topLevel(c, id);
+    const auto frameGeometry =
+        owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    const auto clientGeometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    const auto origin = owned(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, frame, 0, 0), nullptr));
+    if (frame == XCB_WINDOW_NONE || !frameGeometry || !clientGeometry || !origin) {
+        *error = QStringLiteral("the window or its frame is gone");
+        return {};
+    }
+    // The frame's pixmap holds its border too, so it starts at the border's
+    // outer corner.
+    const int border = frameGeometry->border_width;
+    const QRect pixmap(0, 0, frameGeometry->width + 2 * border, frameGeometry->height + 2 * border);
+    QRect area(origin->dst_x + border, origin->dst_y + border, clientGeometry->width,
+               clientGeometry->height);
+    if (!clientOnly) {
+        const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
+        area = area.marginsAdded(frameExtents(c, id, extents).value_or(QMargins()));
+    }
+    if (!pixmap.contains(area)) {
+        *error = QStringLiteral("the frame the window manager named is not round the window");
+        return {};
+    }
+    const QRect wanted = part.translated(area.topLeft());
+    const QRect inside = wanted & pixmap;
+    if (inside.isEmpty()) {
+        QImage black(part.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+
+    const xcb_pixmap_t pixels = xcb_generate_id(c);
+    if (const auto refused = owned(
+            xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixels)))) {
+        *error = QStringLiteral("the X server keeps no pixels of the frame (X error %1)")
+                     .arg(refused->error_code);
+        return {};
+    }
+    xcb_generic_error_t* readError = nullptr;
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixels, int16_t(inside.x()),
+                                          int16_t(inside.y()), uint16_t(inside.width()),
+                                          uint16_t(inside.height()), ~0u),
+                            &readError);
+    xcb_free_pixmap(c, pixels);
+    std::free(readError);
+    // Depth 24 and 32 come as four bytes a pixel, blue first: Qt's RGB32.
+    const int stride = inside.width() * 4;
+    if (!reply || (reply->depth != 24 && reply->depth != 32) ||
+        xcb_get_image_data_length(reply) < stride * inside.height()) {
+        std::free(reply);
+        *error = QStringLiteral("the server gave no pixels of the frame");
+        return {};
+    }
+    // The reply's own bytes are the picture, freed with it.
+    const QImage image(xcb_get_image_data(reply), inside.width(), inside.height(), stride,
+                       QImage::Format_RGB32, &std::free, reply);
+    if (inside == wanted)
+        return image;
+    QImage whole(part.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter(&whole).drawImage(inside.topLeft() - wanted.topLeft(), image);
+    return whole;
 }
 
 void X11::addStates(QWidget* window, const QStringList& states) {

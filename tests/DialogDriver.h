@@ -51,9 +51,13 @@ public:
     }
 
     // Picks a destination in the print dialog's printer list, as a user
-    // would, types the output file when one is given, and presses Print.
-    void choosePrinter(const QString& name, const QString& outputFile = QString()) {
-        then([this, name, outputFile](QDialog* dialog) {
+    // would, types the output file when one is given, and presses Print;
+    // first, when given, runs before anything is picked.
+    void choosePrinter(const QString& name, const QString& outputFile = QString(),
+                       Answer first = {}) {
+        then([this, name, outputFile, first](QDialog* dialog) {
+            if (first)
+                first(dialog);
             auto* print = qobject_cast<QPrintDialog*>(dialog);
             auto* printers = dialog->findChild<QComboBox*>("printers");
             const int index = printers ? printers->findText(name) : -1;

@@ -3,6 +3,7 @@
 // manager is told, and what a capture of the screen holds.
 #include "ChartFixture.h"
 #include "Contrast.h"
+#include "XTools.h"
 
 #include "app/ChartLayout.h"
 #include "lib/BitmapLib.h"
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -19,14 +19,10 @@
 #include <memory>
 #include <vector>
 
-namespace {
+using XTools::screenFrame;
+using XTools::xprop;
 
-QString xprop(const QWidget& window, const QString& property) {
-    QProcess process;
-    process.start("xprop", {"-id", QString::number(window.winId()), property});
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+namespace {
 
 // Shows the window and waits until the window manager has framed it.
 void showFramed(frmVorrel& window) {
@@ -38,29 +34,6 @@ void showFramed(frmVorrel& window) {
 
 QColor chartBackground() {
     return Colour::toQColor(ChartLayout::chartBackground);
-}
-
-// The window's frame on the screen as the X tools tell it, in the screen's
-// pixels: the client area from xwininfo, grown by the window manager's
-// _NET_FRAME_EXTENTS.
-QRect screenFrame(const QWidget& window) {
-    QProcess info;
-    info.start("xwininfo", {"-id", QString::number(window.winId())});
-    info.waitForFinished(10000);
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const auto field = [&text](const char* name) {
-        return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(name))
-            .match(text)
-            .captured(1)
-            .toInt();
-    };
-    const QStringList extents = xprop(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
-    if (extents.size() != 4)
-        return {};
-    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                       field("Width"), field("Height"));
-    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
-                           extents[3].toInt());
 }
 
 // Puts the program in one of the themes people run: Qt's default look, Fusion

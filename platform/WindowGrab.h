@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Takes the picture of a window as it looks on the screen, from the window's
+// own pixels.
+//
+// On X11 the picture is the whole window with the window manager's title bar
+// and border, in the screen's own pixels, at any scale. The server keeps the
+// frame's pixels off the screen (the Composite extension), so nothing that
+// covers the window, no part past the screen's edge and no dialog still fading
+// out under a compositing manager comes into it. A server without that
+// extension leaves only the screen to read, with whatever lies over the
+// window. Where a program cannot reach the frame at all (Wayland, the
+// offscreen platform) the window draws its own client area instead, and that
+// is all the picture holds.
+//
+// It does not print, and keeps nothing between pictures.
+#pragma once
+
+#include <QImage>
+
+class QWidget;
+
+namespace WindowGrab {
+
+// The size of the window's picture: its frame on X11, else its client area,
+// in the screen's pixels.
+QSize frameSize(QWidget* window);
+
+// Brings the window's pixels up to date for a picture: a dialog that has
+// just closed over it has let it go (the window manager has taken the
+// dialog's frame away and given the window back its focus), the window has
+// painted all of itself, and the window manager has drawn its frame. Each
+// wait on the window manager lasts timeoutMs at most. False, with the reason
+// logged, when a window manager kept silent: no picture should then be taken.
+bool settle(QWidget* window, int timeoutMs = 100);
+
+// The part of the window (its client area when clientOnly, else the whole
+// window with its frame) that starts at left, top and is width x height
+// pixels of the screen. A null image, with the reason logged, when nothing
+// could be read. The first picture of a frame waits for it to be drawn in
+// full, for the window manager at most 100 ms.
+QImage grab(QWidget* window, bool clientOnly, int left, int top, int width, int height);
+
+// The screen's dots per inch for the pixels of an image from grab().
+double dotsPerInch(const QWidget* window);
+
+} // namespace WindowGrab

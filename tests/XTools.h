@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the X tools say of a window and the screen, from outside the program:
+// its properties (xprop), its frame on the screen (xwininfo and the window
+// manager's _NET_FRAME_EXTENTS) and the screen's pixels (ImageMagick's
+// import), all in the screen's own pixels.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace XTools {
+
+inline QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline QString xprop(const QWidget& window, const QString& property) {
+    return run("xprop", {"-id", QString::number(window.winId()), property});
+}
+
+// The window's frame on the screen: the client area from xwininfo, grown by
+// the window manager's _NET_FRAME_EXTENTS.
+inline QRect screenFrame(const QWidget& window) {
+    const QString text = run("xwininfo", {"-id", QString::number(window.winId())});
+    const auto field = [&text](const char* name) {
+        return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(name))
+            .match(text)
+            .captured(1)
+            .toInt();
+    };
+    const QStringList extents = xprop(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
+    if (extents.size() != 4)
+        return {};
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                       field("Width"), field("Height"));
+    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                           extents[3].toInt());
+}
+
+// The screen's pixels in rect, as the X server shows them.
+inline QImage screenshot(const QRect& rect) {
+    QProcess import;
+    import.start("/usr/bin/import", {"-window", "root", "-crop",
+                                     QStringLiteral("%1x%2+%3+%4")
+                                         .arg(rect.width())
+                                         .arg(rect.height())
+                                         .arg(rect.x())
+                                         .arg(rect.y()),
+                                     "+repage", "png:-"});
+    import.waitForFinished(20000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace XTools
