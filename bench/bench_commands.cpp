@@ -153,6 +153,18 @@ int main(int argc, char* argv[]) {
                    boxes[i]->setText(chart.lines.value(i));
            }));
 
+    // The first capture has the server start keeping the frame's pixels.
+    const long idle = statusKiB("VmRSS:");
+    resetPeakMemory();
+    const Picture first = BitmapLib::CaptureFormPicture(&window);
+    const long capturePeak = statusKiB("VmHWM:");
+    std::printf("%-56s %12.1f MiB\n", "Peak memory of a capture above the idle window",
+                (capturePeak - idle) / 1024.0);
+    std::printf("%-56s %12.1f MiB\n", "One picture of the window",
+                first.bitmap().sizeInBytes() / 1048576.0);
+    report("Capture the window",
+           medianMicroseconds(20, [&] { BitmapLib::CaptureFormPicture(&window); }));
+
     const QString pdf = dir.filePath("bench.pdf");
     report("Capture and print to a PDF file", medianMicroseconds(10, [&] {
                QPrinter printer(QPrinter::HighResolution);

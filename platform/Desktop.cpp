@@ -12,6 +12,14 @@
 #include <QWidget>
 #include <cmath>
 
+void Desktop::choosePlatform() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("DISPLAY") ||
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return;
+    // Wayland second, for a DISPLAY that names no server that answers.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
 QSizeF Desktop::screenSizeTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
