@@ -18,6 +18,7 @@
 #include "platform/Printers.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -129,6 +130,9 @@ void TestCapture::init() {
     // before did to it.
     if (const pid_t openbox = windowManager())
         ::kill(openbox, SIGCONT);
+    // The mouse pointer in the screen's corner, away from the chart, so that
+    // no button is drawn under it in one picture and not in another.
+    QCursor::setPos(0, 0);
 }
 
 QImage TestCapture::print(ChartFixture& chart) {
