@@ -54,6 +54,8 @@ TextBox* makeBox(QWidget* parent, const QString& objectName, const QRect& geomet
 QLabel* makeCaption(QWidget* parent, const QString& objectName, const QRect& geometry,
                     const QString& description) {
     auto* label = new QLabel(parent);
+    // A game's name shows as the games list spells it, markup and all.
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(objectName);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);

@@ -75,5 +75,8 @@ void Desktop::exposeAsMainWindow(QWidget* window) {
 
 void Desktop::showMessage(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("vorrel"), text, QMessageBox::Ok, owner);
+    // The text names files the user chose: shown as it is spelled, never
+    // read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

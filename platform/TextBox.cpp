@@ -74,7 +74,9 @@ void TextBox::onTextChanged() {
     constexpr int sideMargin = 2;
     const bool wider =
         fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * sideMargin;
-    setToolTip(wider ? text() : QString());
+    // A tooltip that looks like markup would be shown as markup: the user's
+    // text goes in as plain text.
+    setToolTip(wider ? Qt::convertFromPlainText(text(), Qt::WhiteSpaceNormal) : QString());
 }
 
 // Leaving the box shows the start of its text; a context menu or another

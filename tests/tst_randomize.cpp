@@ -104,6 +104,8 @@ private slots:
     void hundredGames();
     void hostileGamesList_data();
     void hostileGamesList();
+    void captionsArePlainText_data();
+    void captionsArePlainText();
 };
 
 // Two separate processes, each a fresh start, give the same fixed draws.
@@ -197,29 +199,38 @@ void TestRandomize::playersLeaveTheRestAlone() {
 }
 
 // g games for the 8 matches of the round of 16: the pool holds ceil(8 / g)
-// copies of each game, so no game shows on more matches than that. Where the
-// pool holds 8 or 9 entries, every draw shows the same numbers of each game
-// (sorted, in "counts"); from a larger pool some of 30 draws leave a game out.
+// copies of each game, so no game shows on more matches than that. Each draw
+// shows the games a number of times that is one of the row's patterns (how
+// often each game shows, sorted): one pattern where the pool holds 8 or 9
+// entries, several from a larger pool, where some of 30 draws leave a game
+// out.
 void TestRandomize::gamesPerMatch_data() {
+    using Patterns = QList<QList<int>>;
     QTest::addColumn<int>("games");
     QTest::addColumn<int>("copies");
-    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<Patterns>("patterns");
     QTest::addColumn<bool>("someLeftOut");
-    QTest::newRow("1 game") << 1 << 8 << QList<int>{8} << false;
-    QTest::newRow("2 games") << 2 << 4 << QList<int>{4, 4} << false;
-    QTest::newRow("3 games") << 3 << 3 << QList<int>{2, 3, 3} << false;
-    QTest::newRow("4 games") << 4 << 2 << QList<int>{2, 2, 2, 2} << false;
-    QTest::newRow("5 games") << 5 << 2 << QList<int>() << true;
-    QTest::newRow("6 games") << 6 << 2 << QList<int>() << true;
-    QTest::newRow("7 games") << 7 << 2 << QList<int>() << true;
-    QTest::newRow("8 games") << 8 << 1 << QList<int>(8, 1) << false;
-    QTest::newRow("20 games") << 20 << 1 << QList<int>(8, 1) << false;
+    QTest::newRow("1 game") << 1 << 8 << Patterns{{8}} << false;
+    QTest::newRow("2 games") << 2 << 4 << Patterns{{4, 4}} << false;
+    QTest::newRow("3 games") << 3 << 3 << Patterns{{2, 3, 3}} << false;
+    QTest::newRow("4 games") << 4 << 2 << Patterns{{2, 2, 2, 2}} << false;
+    QTest::newRow("5 games") << 5 << 2 << Patterns{{1, 1, 2, 2, 2}, {2, 2, 2, 2}} << true;
+    QTest::newRow("6 games") << 6 << 2
+                             << Patterns{{1, 1, 1, 1, 2, 2}, {1, 1, 2, 2, 2}, {2, 2, 2, 2}} << true;
+    QTest::newRow("7 games") << 7 << 2
+                             << Patterns{{1, 1, 1, 1, 1, 1, 2},
+                                         {1, 1, 1, 1, 2, 2},
+                                         {1, 1, 2, 2, 2},
+                                         {2, 2, 2, 2}}
+                             << true;
+    QTest::newRow("8 games") << 8 << 1 << Patterns{QList<int>(8, 1)} << false;
+    QTest::newRow("20 games") << 20 << 1 << Patterns{QList<int>(8, 1)} << false;
 }
 
 void TestRandomize::gamesPerMatch() {
     QFETCH(int, games);
     QFETCH(int, copies);
-    QFETCH(QList<int>, counts);
+    QFETCH(QList<QList<int>>, patterns);
     QFETCH(bool, someLeftOut);
     writeGames(section(1, games, "G"));
     ChartFixture chart;
@@ -236,8 +247,8 @@ void TestRandomize::gamesPerMatch() {
         }
         QList<int> seen = shown.values();
         std::sort(seen.begin(), seen.end());
-        if (!counts.isEmpty())
-            QCOMPARE(seen, counts);
+        QVERIFY2(patterns.contains(seen),
+                 qPrintable(QStringLiteral("%1 games shown").arg(seen.size())));
         leftOut = leftOut || shown.size() < std::min(games, 8);
     }
     QCOMPARE(leftOut, someLeftOut);
@@ -435,6 +446,40 @@ void TestRandomize::hostileGamesList() {
     ChartFixture chart;
     chart.click("cmdRandMatches");
     QCOMPARE(captions(chart, 16), QStringList(8, firstGame));
+}
+
+// A game's name is shown as the games list spells it: what looks like markup
+// is not read as markup. On the painted caption the ink spans the whole text
+// on one line.
+void TestRandomize::captionsArePlainText_data() {
+    QTest::addColumn<QByteArray>("game");
+    QTest::newRow("bold tags") << QByteArray("<b>Darts</b>");
+    QTest::newRow("line break") << QByteArray("Air<br>hockey");
+    QTest::newRow("entity") << QByteArray("Pool &amp; snooker");
+}
+
+void TestRandomize::captionsArePlainText() {
+    QFETCH(QByteArray, game);
+    writeGames("[Round1]\r\n1=" + game + "\r\n");
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    chart.click("cmdRandMatches");
+    QLabel* caption = chart.caption(16, 0);
+    QCOMPARE(caption->text(), QString::fromLatin1(game));
+    const QImage painted = caption->grab().toImage();
+    const QColor background = painted.pixelColor(0, 0);
+    QRect ink;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (painted.pixelColor(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    const QFontMetrics metrics(caption->font());
+    const qreal ratio = painted.devicePixelRatio();
+    QVERIFY2(ink.height() / ratio <= metrics.height(),
+             qPrintable(QStringLiteral("ink %1 pixels high").arg(ink.height())));
+    QVERIFY2(ink.width() / ratio >= metrics.horizontalAdvance(QString::fromLatin1(game)) - 4,
+             qPrintable(QStringLiteral("ink %1 pixels wide").arg(ink.width())));
 }
 
 int main(int argc, char* argv[]) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartFixture.h"
 #include "Contrast.h"
+#include "DialogDriver.h"
 
 #include "app/ChartLayout.h"
 #include "platform/Twips.h"
@@ -8,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -15,9 +17,7 @@ namespace {
 // The keyboard order: the boxes in the chart's (and its file's) order, then
 // the buttons.
 QStringList chartOrder() {
-    QStringList names;
-    for (const ChartLayout::BoxAt& at : ChartLayout::chartFileOrder)
-        names << ChartLayout::objectName(at);
+    QStringList names = ChartFixture::fileOrder();
     for (const ChartLayout::Button& button : ChartLayout::buttons)
         names << button.objectName;
     return names;
@@ -192,8 +192,19 @@ void TestWindow::namesShowWhole() {
     }
 }
 
+// The text a tooltip shows: its markup read, as the tooltip reads it.
+QString shownTip(const QWidget* widget) {
+    QTextDocument shown;
+    if (Qt::mightBeRichText(widget->toolTip()))
+        shown.setHtml(widget->toolTip());
+    else
+        shown.setPlainText(widget->toolTip());
+    return shown.toPlainText();
+}
+
 // A name wider than its box shows from its start once the program writes it
-// or the focus leaves the box, and tells itself whole as a tooltip.
+// or the focus leaves the box, and tells itself whole as a tooltip, as it is
+// spelled, also where it looks like markup.
 void TestWindow::longNameShowsStart() {
     ChartFixture chart;
     chart.window.show();
@@ -206,12 +217,16 @@ void TestWindow::longNameShowsStart() {
     QCOMPARE(box->cursorPosition(), name.size());
     chart.score(16, 0)->setFocus();
     QCOMPARE(box->cursorPosition(), 0);
-    QCOMPARE(box->toolTip(), name);
+    QCOMPARE(shownTip(box), name);
 
     TextBox* written = chart.name(16, 1);
     written->setText(name);
     QCOMPARE(written->cursorPosition(), 0);
-    QCOMPARE(written->toolTip(), name);
+    QCOMPARE(shownTip(written), name);
+    const QString markup =
+        QStringLiteral("<b>Maximiliana</b> Wolfeschlegelsteinhausen<br>Bergerdorff");
+    written->setText(markup);
+    QCOMPARE(shownTip(written), markup);
     written->setText(QStringLiteral("Ann"));
     QCOMPARE(written->toolTip(), QString());
 }
@@ -245,11 +260,12 @@ void TestWindow::shortcuts() {
     QVERIFY(QTest::qWaitForWindowActive(&chart.window));
     QWidget* focused = chart.control<QWidget>(focus);
     focused->setFocus();
+    // The dialog that opens is named and closed; none leaves the name empty.
     QString seen;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        seen = QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className());
-        QApplication::activeModalWidget()->close();
+    DialogDriver driver;
+    driver.then([&seen](QDialog* opened) {
+        seen = QString::fromLatin1(opened->metaObject()->className());
+        opened->reject();
     });
     QTest::keySequence(focused, key);
     QCOMPARE(seen, dialog);
