@@ -32,11 +32,22 @@ struct ChartFixture {
     QLabel* caption(int round, int match) {
         return control<QLabel>(ChartLayout::captionName(roundIndex(round), std::size_t(match)));
     }
-    // The 61 boxes in the chart file's order.
+    // The object names of the 61 boxes in the chart file's order, stated
+    // here rather than taken from the program: round by round from the round
+    // of 16 to the final, each slot's name and then its score, and the winner
+    // last.
+    static QStringList fileOrder() {
+        QStringList names;
+        for (int round : {16, 8, 4, 2})
+            for (int slot = 0; slot < round; ++slot)
+                names << QStringLiteral("txtVorrel%1Name_%2").arg(round).arg(slot)
+                      << QStringLiteral("txtScore%1_%2").arg(round).arg(slot);
+        return names << QStringLiteral("txtWinner");
+    }
     QList<TextBox*> fileBoxes() {
         QList<TextBox*> boxes;
-        for (const ChartLayout::BoxAt& at : ChartLayout::chartFileOrder)
-            boxes << box(at);
+        for (const QString& name : fileOrder())
+            boxes << control(name);
         return boxes;
     }
     QPushButton* button(const char* objectName) {

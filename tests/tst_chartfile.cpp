@@ -273,8 +273,8 @@ void TestChartFile::encodings() {
     QCOMPARE(texts(chart), lines);
 }
 
-// What is pasted stays one line of whole characters, and the file stores
-// exactly what the box shows.
+// What is pasted stays one line of whole characters no longer than a box
+// holds, and the file stores exactly what the box shows.
 void TestChartFile::pastedTextStaysWhole_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown");
@@ -282,6 +282,12 @@ void TestChartFile::pastedTextStaysWhole_data() {
                                  << "Ann Bob Cid ";
     QTest::newRow("lone surrogates") << QString::fromUtf16(u"Ann \xD83D and \xDE00")
                                      << QString::fromUtf16(u"Ann \xFFFD and \xFFFD");
+    // A box holds 1024 characters, the longest line Load accepts: a longer
+    // paste keeps its first 1024.
+    QString long1500;
+    for (int i = 0; i < 1500; ++i)
+        long1500 += QChar(u'a' + i % 26);
+    QTest::newRow("1500 characters") << long1500 << long1500.left(1024);
 }
 
 void TestChartFile::pastedTextStaysWhole() {
@@ -382,25 +388,28 @@ void TestChartFile::folderIsNoChart() {
 void TestChartFile::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("after"); // the file's bytes, or "<no file>"
+    const QByteArray old = crlfLines(numbered("Old"));
     QDir(dir.path()).mkdir("readonly");
-    writeAll(dir.filePath("readonlyfile.vorrel"), crlfLines(numbered("Old")));
+    writeAll(dir.filePath("readonlyfile.vorrel"), old);
     QVERIFY(QFile::setPermissions(dir.filePath("readonlyfile.vorrel"), QFile::Permissions(0x4444)));
-    writeAll(dir.filePath("readonly/locked.vorrel"), crlfLines(numbered("Old")));
+    writeAll(dir.filePath("readonly/locked.vorrel"), old);
     QVERIFY(
         QFile::setPermissions(dir.filePath("readonly/locked.vorrel"), QFile::Permissions(0x4444)));
     QVERIFY(QFile::setPermissions(dir.filePath("readonly"), QFile::Permissions(0x5555)));
-    writeAll(dir.filePath("readonlyfile.vorrel"), crlfLines(numbered("Old")));
-    QVERIFY(QFile::setPermissions(dir.filePath("readonlyfile.vorrel"), QFile::Permissions(0x4444)));
     QTest::newRow("read-only file in a read-only folder")
-        << dir.filePath("readonly/locked.vorrel") << "cannot save";
+        << dir.filePath("readonly/locked.vorrel") << "cannot save" << old;
     QTest::newRow("new file in a read-only folder")
-        << dir.filePath("readonly/new.vorrel") << "cannot save";
-    QTest::newRow("read-only file") << dir.filePath("readonlyfile.vorrel") << "cannot save";
+        << dir.filePath("readonly/new.vorrel") << "cannot save" << QByteArray("<no file>");
+    QTest::newRow("read-only file") << dir.filePath("readonlyfile.vorrel") << "cannot save" << old;
 }
 
+// A Save that fails says so once, and leaves what was there as it was: an
+// existing file unchanged byte for byte, no file where there was none.
 void TestChartFile::failedSaveKeepsOldFile() {
     QFETCH(QString, path);
     QFETCH(QString, expected);
+    QFETCH(QByteArray, after);
     ChartFixture chart;
     fill(chart, numbered("New"));
     DialogDriver driver;
@@ -415,7 +424,7 @@ void TestChartFile::failedSaveKeepsOldFile() {
                  driver.messages.first().contains(expected) &&
                  driver.messages.first().contains(path),
              qPrintable(driver.messages.first()));
-    QCOMPARE(readAll(path), QFile::exists(path) ? crlfLines(numbered("Old")) : "<unreadable>");
+    QCOMPARE(QFile::exists(path) ? readAll(path) : QByteArray("<no file>"), after);
 }
 
 // A chart the user may write keeps its owner and permissions when saved over,

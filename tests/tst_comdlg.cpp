@@ -129,15 +129,19 @@ void TestComDlg::printValueOutOfRangeShowsNothing() {
 void TestComDlg::printerDialogGivesDeviceName() {
     DialogDriver driver;
     const QString pdf = dir.filePath("chart.pdf");
+    QString shown;
     driver.then([&](QDialog* dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
         auto* print = qobject_cast<QPrintDialog*>(dialog);
-        QVERIFY(print);
+        if (!print)
+            return dialog->reject();
         print->printer()->setOutputFileName(pdf);
         print->accept();
     });
     qint32 one = 1, two = 1;
     const QString name = ComDlgLib::ShowPrinterDialog(one, two);
     QVERIFY(driver.done());
+    QCOMPARE(shown, QStringLiteral("QPrintDialog"));
     QCOMPARE(name, Printers::deviceName(Printers::current()));
     QCOMPARE(one, Printers::current().fromPage());
     QCOMPARE(two, Printers::current().toPage());
