@@ -438,6 +438,8 @@ void TestChartFile::saveKeepsPermissions_data() {
 
 void TestChartFile::saveKeepsPermissions() {
     QFETCH(bool, lockedFolder);
+    if (geteuid() != 0)
+        QSKIP("needs root: the chart is given to another user, who then saves it");
     QTemporaryDir folder(dir.filePath("shared-XXXXXX"));
     const QString path = folder.filePath("chart.vorrel");
     writeAll(path, crlfLines(numbered("Old")));
