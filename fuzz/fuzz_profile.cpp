@@ -10,13 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = writeInputFile("games.ini", bytes);
+    // Read once, as the game draw reads it once a click.
+    const ProfileFile games = FileLib::ReadIniFile(writeInputFile("games.ini", bytes));
 
     const QString head = QString::fromLatin1(bytes.left(8));
     const QString lookups[][2] = {
         {"Round1", "1"}, {"Round2", "2"}, {"round4", "100"}, {head.left(4), head.mid(4)}};
     for (const auto& [section, key] : lookups)
-        if (FileLib::ReadIniString(path, section, key).size() > 254)
+        if (FileLib::ReadIniString(games, section, key).size() > 254)
             abort();
     return 0;
 }
