@@ -23,9 +23,8 @@ inline QString xprop(const QWidget& window, const QString& property) {
     return run("xprop", {"-id", QString::number(window.winId()), property});
 }
 
-// The window's frame on the screen: the client area from xwininfo, grown by
-// the window manager's _NET_FRAME_EXTENTS.
-inline QRect screenFrame(const QWidget& window) {
+// The window's client area on the screen, from xwininfo.
+inline QRect clientArea(const QWidget& window) {
     const QString text = run("xwininfo", {"-id", QString::number(window.winId())});
     const auto field = [&text](const char* name) {
         return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(name))
@@ -33,13 +32,18 @@ inline QRect screenFrame(const QWidget& window) {
             .captured(1)
             .toInt();
     };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                 field("Height"));
+}
+
+// The window's frame on the screen: the client area grown by the window
+// manager's _NET_FRAME_EXTENTS.
+inline QRect screenFrame(const QWidget& window) {
     const QStringList extents = xprop(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
     if (extents.size() != 4)
         return {};
-    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                       field("Width"), field("Height"));
-    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
-                           extents[3].toInt());
+    return clientArea(window).adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                                       extents[3].toInt());
 }
 
 // The screen's pixels in rect, as the X server shows them.

@@ -78,6 +78,8 @@ private slots:
     void readableInEveryTheme();
     void focusVisible_data() { themes(); }
     void focusVisible();
+    void typedInkInsideBoxes_data() { themes(); }
+    void typedInkInsideBoxes();
     void cleanup() { useTheme("default"); }
     void captureIncludesFrame();
     void captureOfClientArea();
@@ -221,6 +223,82 @@ void TestXWindow::focusVisible() {
                     Contrast::ratio(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= change;
         QVERIFY2(marked >= widget->width(),
                  qPrintable(QStringLiteral("%1: %2 pixels marked").arg(name).arg(marked)));
+    }
+}
+
+// Typed text stays inside its box on the screen, in every kind of box:
+// between a screenshot before and one after typing, every pixel that changed
+// lies inside a typed box, off its outermost pixels, and every typed box
+// shows the text's ink whole, as tall as the font draws it: a text pushed
+// against an edge is cut there. Names, then scores, each in turn, since a
+// name box and the score box below it share their edge.
+void TestXWindow::typedInkInsideBoxes() {
+    QFETCH(QString, theme);
+    QVERIFY2(useTheme(theme), qPrintable(theme + " is not installed"));
+    ChartFixture chart;
+    showFramed(chart.window);
+    chart.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    QWidget* away = chart.button("cmdUpdate");
+    away->setFocus();
+    const qreal ratio = chart.window.devicePixelRatio();
+    const QRect client = XTools::clientArea(chart.window);
+    const auto onScreen = [&](const QWidget* box) {
+        return QRect(client.topLeft() + box->mapTo(&chart.window, QPoint(0, 0)) * ratio,
+                     box->size() * ratio);
+    };
+    // The screen is read once two shots agree: the window has painted.
+    const auto settled = [&client] {
+        QImage last;
+        for (int shot = 0; shot < 50; ++shot) {
+            QImage now = XTools::screenshot(client);
+            if (!now.isNull() && now == last)
+                return now;
+            last = now;
+            QTest::qWait(20);
+        }
+        return QImage();
+    };
+    const QList<QList<TextBox*>> turns{
+        {chart.name(16, 0), chart.name(8, 0), chart.name(4, 0), chart.name(2, 0), chart.winner()},
+        {chart.score(16, 0), chart.score(8, 0), chart.score(4, 0), chart.score(2, 0)}};
+    for (const QList<TextBox*>& boxes : turns) {
+        const QImage before = settled();
+        for (TextBox* box : boxes) {
+            box->setFocus();
+            ChartFixture::type(box, box->objectName().startsWith("txtScore")
+                                        ? QStringLiteral("10.5")
+                                        : QStringLiteral("Hedda Ngu gjy"));
+        }
+        away->setFocus();
+        const QImage after = settled();
+        QVERIFY(!before.isNull() && !after.isNull() && before.size() == after.size());
+        QHash<TextBox*, QRect> ink;
+        QStringList outside;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                const QPoint at = client.topLeft() + QPoint(x, y);
+                TextBox* in = nullptr;
+                for (TextBox* box : boxes)
+                    if (onScreen(box).adjusted(1, 1, -1, -1).contains(at))
+                        in = box;
+                if (in)
+                    ink[in] |= QRect(at, QSize(1, 1));
+                else if (outside.size() < 5)
+                    outside << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        QVERIFY2(outside.isEmpty(),
+                 qPrintable("ink outside the boxes or on their edge at " + outside.join(' ')));
+        for (TextBox* box : boxes) {
+            const int drawn = box->fontMetrics().tightBoundingRect(box->text()).height();
+            QVERIFY2(ink.value(box).height() >= (drawn - 1) * ratio,
+                     qPrintable(QStringLiteral("%1 shows %2 of the %3 pixels of its text's height")
+                                    .arg(box->objectName())
+                                    .arg(ink.value(box).height())
+                                    .arg(drawn * ratio)));
+        }
     }
 }
 
