@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmVorrel.h"
 
+#include "app/Announcements.h"
 #include "app/ChartCanvas.h"
 #include "app/ChartFile.h"
 #include "app/ChartLayout.h"
@@ -13,6 +14,7 @@
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 #include "platform/Random.h"
+#include "platform/ScreenReader.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
 // The icon is compiled in: reading it as a resource would load the image
@@ -21,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -185,7 +188,8 @@ void frmVorrel::createButtons() {
         auto* push = new QPushButton(QLatin1String(button.caption), Picture1);
         push->setObjectName(QLatin1String(button.objectName));
         push->setGeometry(twipsRect(button.at, {button.width, ChartLayout::buttonHeight}));
-        push->setAutoDefault(false);
+        // Return and Enter press the focused button, as Space does.
+        push->setAutoDefault(true);
         const auto& handler = handlers[std::size_t(button.command)];
         this->*handler.button = push;
         connect(push, &QPushButton::clicked, this, handler.click);
@@ -247,18 +251,28 @@ void frmVorrel::closeEvent(QCloseEvent* event) {
 void frmVorrel::cmdUpdateClick() {
     cmdRandPlayers->setEnabled(false);
     cmdRandMatches->setEnabled(false);
-    for (const Round& round : rounds)
-        for (std::size_t i = 0; i < round.names.size(); i += 2)
-            judgePair(round, i);
+    std::array<std::vector<Announcements::Match>, 4> results;
+    for (std::size_t r = 0; r < rounds.size(); ++r)
+        for (std::size_t i = 0; i < rounds[r].names.size(); i += 2)
+            results[r].push_back(judgePair(rounds[r], i));
+    ScreenReader::announce(this, Announcements::update(results, txtWinner->text()));
 }
 
 // Settles pair i (slots i and i + 1, match i / 2) of a round as the rules
 // judge it: the winner goes on and both its boxes turn green, the loser's
 // turn back to the player's and the score's colour, a tie turns all four
 // blue. Each coloured box also says its state to a screen reader.
-void frmVorrel::judgePair(const Round& round, std::size_t i) {
+Announcements::Match frmVorrel::judgePair(const Round& round, std::size_t i) {
     TextBox* const first[] = {round.names[i], round.scores[i]};
     TextBox* const second[] = {round.names[i + 1], round.scores[i + 1]};
+    // What the match showed before: its boxes' states and the name gone on.
+    const auto result = [&] {
+        QStringList seen{round.next[i / 2]->text()};
+        for (const TextBox* box : {first[0], first[1], second[0], second[1]})
+            seen << box->accessibleDescription();
+        return seen;
+    };
+    const QStringList before = result();
     first[0]->setReadOnly(true);
     second[0]->setReadOnly(true);
     const Tournament::Judgement judged = Tournament::judge(
@@ -282,7 +296,7 @@ void frmVorrel::judgePair(const Round& round, std::size_t i) {
     using Tournament::Outcome;
     switch (judged.outcome) {
     case Outcome::Open:
-        return;
+        break;
     case Outcome::FirstWins:
         settle(first, second);
         break;
@@ -292,11 +306,13 @@ void frmVorrel::judgePair(const Round& round, std::size_t i) {
     case Outcome::Tie:
         for (TextBox* box : {first[0], first[1], second[0], second[1]})
             paint(box, clrTie, QStringLiteral("tie"));
-        return;
+        break;
     case Outcome::ByeGoesOn:
         break;
     }
-    round.next[i / 2]->setText(judged.advancing);
+    if (judged.outcome != Outcome::Open && judged.outcome != Outcome::Tie)
+        round.next[i / 2]->setText(judged.advancing);
+    return {judged.outcome, judged.advancing, result() != before};
 }
 
 void frmVorrel::Shuffle(std::span<QString> list, int count) {
@@ -314,10 +330,13 @@ void frmVorrel::cmdRandPlayersClick() {
     std::array<QString, 16> players;
     for (std::size_t i = 0; i < players.size(); ++i)
         players[i] = txtVorrel16Name[i]->text();
+    const QStringList before(players.cbegin(), players.cend());
     Shuffle(players, int(players.size()));
     const std::array<QString, 16> draw = Tournament::packDraw(players);
     for (std::size_t i = 0; i < draw.size(); ++i)
         txtVorrel16Name[i]->setText(draw[i]);
+    ScreenReader::announce(this,
+                           Announcements::draw(QStringList(draw.cbegin(), draw.cend()), before));
 }
 
 // Draws a game for each of the 15 matches from games.ini beside the program,
@@ -330,6 +349,14 @@ void frmVorrel::cmdRandMatchesClick() {
     if (!games.error().isEmpty())
         qCInfo(logGames, "cannot read \"%ls\": %ls", qUtf16Printable(path),
                qUtf16Printable(games.error()));
+    const auto allCaptions = [this] {
+        QStringList captions;
+        for (const Round& round : rounds)
+            for (const QLabel* caption : round.captions)
+                captions << caption->text();
+        return captions;
+    };
+    const QStringList before = allCaptions();
     std::array<QString, Tournament::poolSize> pool;
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         const Round& round = rounds[r];
@@ -344,6 +371,9 @@ void frmVorrel::cmdRandMatchesClick() {
         for (int k = 0; k < matches; ++k)
             round.captions[k]->setText(pool[k]);
     }
+    const QStringList after = allCaptions();
+    ScreenReader::announce(this,
+                           Announcements::games(after.first(lblMatch16.size()), after, before));
 }
 
 std::vector<TextBox*> frmVorrel::chartFileBoxes() const {
@@ -369,7 +399,8 @@ void frmVorrel::cmdSaveClick() {
         texts << box->text();
     const QString error = ChartFile::save(path, texts);
     if (!error.isEmpty())
-        Desktop::showMessage(this, QStringLiteral("Error: ") + error);
+        return Desktop::showMessage(this, QStringLiteral("Error: ") + error);
+    ScreenReader::announce(this, Announcements::saved(QFileInfo(path).fileName()));
 }
 
 // Reads and checks the whole file before any box changes, so a file that
@@ -385,8 +416,12 @@ void frmVorrel::cmdLoadClick() {
         return;
     }
     const std::vector<TextBox*> boxes = chartFileBoxes();
-    for (std::size_t line = 0; line < boxes.size(); ++line)
+    bool changed = false;
+    for (std::size_t line = 0; line < boxes.size(); ++line) {
+        changed = changed || boxes[line]->text() != chart.lines[int(line)];
         boxes[line]->setText(chart.lines[int(line)]);
+    }
+    ScreenReader::announce(this, Announcements::loaded(QFileInfo(path).fileName(), changed));
     // A name in the round of 8 means the draw has been played from. Only
     // spaces count as blank here.
     for (const TextBox* name : txtVorrel8Name) {

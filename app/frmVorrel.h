@@ -15,10 +15,15 @@
 // command handler below from start to end; keyboard, mouse and accessibility
 // presses all arrive as that one click.
 //
+// After each command a screen reader is told, once, what the command did
+// (Announcements makes the sentence, ScreenReader hands it over), without
+// the focus moving or anything changing on the screen.
+//
 // What the window does not do: it keeps nothing between runs, asks nothing
 // when it is closed, and has no menu, settings or command line.
 #pragma once
 
+#include "app/Announcements.h"
 #include "platform/Colour.h"
 
 #include <QWidget>
@@ -66,7 +71,8 @@ private:
     // The 61 boxes a chart file holds, in the file's order.
     std::vector<TextBox*> chartFileBoxes() const;
 
-    void judgePair(const Round& round, std::size_t i);
+    // Judges pair i of the round and tells what came of it.
+    Announcements::Match judgePair(const Round& round, std::size_t i);
 
     // 100 swaps of two randomly drawn entries among the first count.
     void Shuffle(std::span<QString> list, int count);

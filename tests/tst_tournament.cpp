@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tournament's rules on plain texts, without a window.
+#include "app/Announcements.h"
 #include "app/Tournament.h"
 
 #include <QTest>
@@ -14,6 +15,9 @@ private slots:
     void packDraw();
     void gamePool_data();
     void gamePool();
+    void updateTold_data();
+    void updateTold();
+    void commandsTold();
 };
 
 namespace {
@@ -123,6 +127,83 @@ void TestTournament::gamePool() {
     entries.fill(leftOver);
     const int count = Tournament::fillGamePool(entries, list, matches);
     QCOMPARE(QStringList(entries.cbegin(), entries.cbegin() + count), pool);
+}
+
+// A round as a line of tokens, one a match: "-" open, "=" a tie, a name the
+// winner that went on; a "*" after it marks a match this click settled anew.
+std::vector<Announcements::Match> matches(const QString& tokens) {
+    using Tournament::Outcome;
+    std::vector<Announcements::Match> round;
+    for (QString token : tokens.split(u' ')) {
+        const bool changed = token.endsWith(u'*');
+        token.remove(u'*');
+        if (token == "-")
+            round.push_back({Outcome::Open, {}, false});
+        else if (token == "=")
+            round.push_back({Outcome::Tie, {}, changed});
+        else
+            round.push_back({Outcome::FirstWins, token, changed});
+    }
+    return round;
+}
+
+// What a screen reader hears after Update: how many matches of each round
+// are settled, who won what this click settled, the ties, the champion.
+void TestTournament::updateTold_data() {
+    QTest::addColumn<QStringList>("rounds");
+    QTest::addColumn<QString>("champion");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("nothing settled") << QStringList{"- - - - - - - -", "- - - -", "- -", "-"} << ""
+                                     << "Update: no match settled.";
+    QTest::newRow("a winner and a tie")
+        << QStringList{"Ann* =* - - - - - -", "- - - -", "- -", "-"} << ""
+        << "Update: Round of 16: 2 of 8 settled; Ann won match 1, match 2 tied.";
+    QTest::newRow("again, nothing new")
+        << QStringList{"Ann = - - - - - -", "- - - -", "- -", "-"} << ""
+        << "Update: Round of 16: 2 of 8 settled. Nothing new.";
+    QTest::newRow("later rounds in the same click")
+        << QStringList{"A B* C D E F G H", "A B* - -", "- -", "-"} << ""
+        << "Update: Round of 16: 8 of 8 settled; B won match 2. Round of 8: 2 of 4 settled; B "
+           "won match 2.";
+    QTest::newRow("the final")
+        << QStringList{"A B C D E F G H", "A C E G", "A E", "E*"} << "E"
+        << "Update: Round of 16: 8 of 8 settled. Round of 8: 4 of 4 settled. Round of 4: 2 of 2 "
+           "settled. Final: 1 of 1 settled; E won match 1. Champion: E.";
+}
+
+void TestTournament::updateTold() {
+    QFETCH(QStringList, rounds);
+    QFETCH(QString, champion);
+    QFETCH(QString, told);
+    std::array<std::vector<Announcements::Match>, 4> judged;
+    for (std::size_t r = 0; r < judged.size(); ++r)
+        judged[r] = matches(rounds[int(r)]);
+    QCOMPARE(Announcements::update(judged, champion), told);
+}
+
+// The other commands: the draw with its first pairings, the games of the
+// round of 16, the file's name; each says so when it changed nothing.
+void TestTournament::commandsTold() {
+    const QStringList before{"Ann", "Bob", "Cid", "Dee", "Eve", "", "", "",
+                             "",    "",    "",    "",    "",    "", "", ""};
+    const QStringList drawn{"Dee", "Ann", "Eve", "Cid", "Bob", "Bye", "Bye", "Bye",
+                            "Bye", "Bye", "Bye", "Bye", "Bye", "Bye", "Bye", "Bye"};
+    QCOMPARE(Announcements::draw(drawn, before),
+             "Entrants drawn. First pairings: Dee against Ann; Eve against Cid; Bob against Bye; "
+             "Bye against Bye.");
+    QCOMPARE(Announcements::draw(drawn, drawn), "Randomize Players: the draw is as it was.");
+    const QStringList games{"Darts", "Chess", "Darts", "Pool", "Chess", "Pool", "Darts", "Pool"};
+    const QStringList all =
+        games + QStringList{"Quiz", "Quiz", "Quiz", "Quiz", "Go", "Go", "Final"};
+    QCOMPARE(Announcements::games(games, all, QStringList(15, QString())),
+             "Games drawn. Round of 16: Darts, Chess, Darts, Pool, Chess, Pool, Darts, Pool.");
+    QCOMPARE(Announcements::games(games, all, all), "Randomize Games: the games are as they were.");
+    QCOMPARE(Announcements::games(QStringList(8, QString()), QStringList(15, QString()), all),
+             "Randomize Games: the games list has no games; the captions are empty.");
+    QCOMPARE(Announcements::saved("MyVorrel.vorrel"), "Saved MyVorrel.vorrel.");
+    QCOMPARE(Announcements::loaded("cup.vorrel", true), "Loaded cup.vorrel.");
+    QCOMPARE(Announcements::loaded("cup.vorrel", false),
+             "Loaded cup.vorrel; the chart is as it was.");
 }
 
 QTEST_APPLESS_MAIN(TestTournament)

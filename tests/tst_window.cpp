@@ -28,6 +28,7 @@ QStringList chartOrder() {
 class TestWindow : public QObject {
     Q_OBJECT
 private slots:
+    void commandsAreAnnounced();
     void frame();
     void centredOnScreen();
     void freshChart();
@@ -342,6 +343,44 @@ void TestWindow::closingEndsProgram() {
     QTimer::singleShot(0, &chart.window, [&] { chart.window.close(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
+}
+
+// What a screen reader is told after each command: the window's notification,
+// as assistive technologies see it, holds the command's sentence, takes no
+// room and leaves the focus where it was. Return presses the focused button,
+// as Space does.
+void TestWindow::commandsAreAnnounced() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    ChartFixture::type(chart.name(16, 0), "Ann");
+    ChartFixture::type(chart.score(16, 0), "3");
+    ChartFixture::type(chart.name(16, 1), "Bob");
+    ChartFixture::type(chart.score(16, 1), "1");
+    const auto told = [&chart]() -> QString {
+        auto* notification = chart.window.findChild<QWidget*>("announcement");
+        QAccessibleInterface* object =
+            notification ? QAccessible::queryAccessibleInterface(notification) : nullptr;
+        if (!object || object->role() != QAccessible::Notification || !notification->isVisible() ||
+            !notification->rect().isEmpty())
+            return QStringLiteral("<no notification>");
+        return object->text(QAccessible::Name);
+    };
+    QPushButton* update = chart.button("cmdUpdate");
+    update->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* sentence;
+    } presses[] = {
+        {Qt::Key_Space, "Update: Round of 16: 1 of 8 settled; Ann won match 1."},
+        {Qt::Key_Return, "Update: Round of 16: 1 of 8 settled. Nothing new."},
+    };
+    for (const auto& [key, sentence] : presses) {
+        QTest::keyClick(update, key);
+        QCOMPARE(told(), QLatin1String(sentence));
+        QCOMPARE(QApplication::focusWidget(), update);
+    }
+    QVERIFY(chart.name(16, 0)->isReadOnly());
 }
 
 QTEST_MAIN(TestWindow)
