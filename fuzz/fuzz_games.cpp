@@ -2,9 +2,9 @@
 // Fuzzes "Randomize Games" on the real window, from any bytes as games.ini
 // beside the program to the 15 match captions. The fuzzer reads the games
 // list itself, by a plain reading of the rules below, and checks each
-// caption against it: a game of its round's list, no game on more matches
-// than the pool holds copies of it, or, for a round without games, empty or
-// a caption of the round before.
+// caption against it: at most 254 whole characters, a game of its round's
+// list, no game on more matches than the pool holds copies of it, or, for a
+// round without games, empty or a caption of the round before.
 //
 // The rules, as the games list's users write it:
 // - lines end at CR LF, CR or LF; blanks at either end of a line do not
@@ -122,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qsizetype copies =
             list.isEmpty() ? 0 : (shown.size() + list.size() - 1) / list.size();
         for (const QString& caption : shown) {
+            if (caption.size() > 254 || TextCodec::withoutLoneSurrogates(caption) != caption)
+                abort();
             const bool fromList =
                 list.contains(caption) && shown.count(caption) <= copies * list.count(caption);
             const bool leftOver = list.isEmpty() && (caption.isEmpty() || before.contains(caption));

@@ -5,9 +5,11 @@
 // import), all in the screen's own pixels.
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWidget>
 
 namespace XTools {
@@ -59,6 +61,30 @@ inline QImage screenshot(const QRect& rect) {
     import.waitForFinished(20000);
     return QImage::fromData(import.readAllStandardOutput(), "PNG")
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// The screen's pixels in rect once two shots in a row agree: the windows
+// there have painted (a compositing manager fades a window in). Null when
+// they never stand still.
+inline QImage settledScreenshot(const QRect& rect) {
+    QImage last;
+    for (int shot = 0; shot < 100; ++shot) {
+        const QImage image = screenshot(rect);
+        if (!image.isNull() && image == last)
+            return image;
+        last = image;
+        QTest::qWait(20);
+    }
+    return {};
+}
+
+// Points the test at the X server whose display name the file holds.
+inline void useDisplay(const QString& displayFile) {
+    QFile display(displayFile);
+    if (!display.open(QIODevice::ReadOnly))
+        qFatal("no X server was started for this test");
+    qputenv("DISPLAY", display.readAll().trimmed());
+    qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 } // namespace XTools

@@ -63,18 +63,9 @@ struct WindowAbove : QWidget {
 };
 
 // The window and its frame as a screenshot shows them while nothing covers
-// it and it lies inside the screen, once two shots in a row agree (a
-// compositing manager fades a window in).
+// it and it lies inside the screen.
 QImage uncovered(QWidget& window) {
-    QImage last;
-    for (int shot = 0; shot < 100; ++shot) {
-        const QImage image = XTools::screenshot(XTools::screenFrame(window));
-        if (!image.isNull() && image == last)
-            return image;
-        last = image;
-        QTest::qWait(20);
-    }
-    return {};
+    return XTools::settledScreenshot(XTools::screenFrame(window));
 }
 
 // How two pictures differ: their sizes, or the pixels they do not share as
@@ -112,7 +103,8 @@ private:
     // Prints the chart through the Print command to a PDF file and reads the
     // picture back from it; null where nothing was printed.
     QImage print(ChartFixture& chart);
-    void showActive(ChartFixture& chart);
+    // Shows the chart framed, with the keyboard; false where it never was.
+    bool showActive(ChartFixture& chart);
     void requireComposite();
 
     QTemporaryDir dir;
@@ -159,18 +151,20 @@ QImage TestCapture::print(ChartFixture& chart) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-void TestCapture::showActive(ChartFixture& chart) {
+bool TestCapture::showActive(ChartFixture& chart) {
     ChartFixture::type(chart.name(16, 0), "Hedda Ngu");
     ChartFixture::type(chart.score(16, 0), "3");
     chart.caption(16, 0)->setText("Table tennis");
     chart.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    if (!QTest::qWaitForWindowExposed(&chart.window))
+        return false;
     chart.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    if (!QTest::qWaitForWindowActive(&chart.window))
+        return false;
     // The keyboard on the Print button, as for a user who tabbed to it: no
     // text cursor blinks in the picture.
     chart.button("cmdPrint")->setFocus();
-    QTRY_VERIFY(XTools::screenFrame(chart.window).isValid());
+    return QTest::qWaitFor([&chart] { return XTools::screenFrame(chart.window).isValid(); });
 }
 
 void TestCapture::requireComposite() {
@@ -196,7 +190,7 @@ void TestCapture::printsWindowsOwnPixels() {
     QFETCH(QPointF, past);
     requireComposite();
     ChartFixture chart;
-    showActive(chart);
+    QVERIFY(showActive(chart));
     const QImage expected = uncovered(chart.window);
     QVERIFY(!expected.isNull());
 
@@ -262,7 +256,7 @@ void TestCapture::failedCaptureGivesNoPicture() {
     QFETCH(QString, reason);
     requireComposite();
     ChartFixture chart;
-    showActive(chart);
+    QVERIFY(showActive(chart));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QRegularExpression::escape(reason)));
     if (fault == "silent window manager") {
         const pid_t openbox = windowManager();
@@ -297,7 +291,7 @@ void TestCapture::screenReadWithoutComposite() {
     if (serverKind() != "no-composite")
         QSKIP("this server has the Composite extension");
     ChartFixture chart;
-    showActive(chart);
+    QVERIFY(showActive(chart));
     const QImage expected = uncovered(chart.window);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("no Composite extension"));
     const QString difference = differing(print(chart), expected);
@@ -305,11 +299,7 @@ void TestCapture::screenReadWithoutComposite() {
 }
 
 int main(int argc, char* argv[]) {
-    QFile display(services() + "/display");
-    if (!display.open(QIODevice::ReadOnly))
-        qFatal("no X server was started for this test");
-    qputenv("DISPLAY", display.readAll().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    XTools::useDisplay(services() + "/display");
     QApplication app(argc, argv);
     TestCapture test;
     return QTest::qExec(&test, argc, argv);

@@ -32,6 +32,16 @@ void showFramed(frmVorrel& window) {
     QTest::qWait(100);
 }
 
+// Shows the window framed and waits until it has the keyboard; false where
+// it never did.
+bool showActive(frmVorrel& window) {
+    showFramed(window);
+    if (QTest::currentTestFailed())
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 QColor chartBackground() {
     return Colour::toQColor(ChartLayout::chartBackground);
 }
@@ -199,9 +209,7 @@ void TestXWindow::focusVisible() {
     QFETCH(QString, theme);
     QVERIFY2(useTheme(theme), qPrintable(theme + " is not installed"));
     ChartFixture chart;
-    showFramed(chart.window);
-    chart.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    QVERIFY(showActive(chart.window));
     chart.score(8, 3)->setFocus();
     const struct {
         const char* name;
@@ -236,9 +244,7 @@ void TestXWindow::typedInkInsideBoxes() {
     QFETCH(QString, theme);
     QVERIFY2(useTheme(theme), qPrintable(theme + " is not installed"));
     ChartFixture chart;
-    showFramed(chart.window);
-    chart.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    QVERIFY(showActive(chart.window));
     QWidget* away = chart.button("cmdUpdate");
     away->setFocus();
     const qreal ratio = chart.window.devicePixelRatio();
@@ -247,23 +253,11 @@ void TestXWindow::typedInkInsideBoxes() {
         return QRect(client.topLeft() + box->mapTo(&chart.window, QPoint(0, 0)) * ratio,
                      box->size() * ratio);
     };
-    // The screen is read once two shots agree: the window has painted.
-    const auto settled = [&client] {
-        QImage last;
-        for (int shot = 0; shot < 50; ++shot) {
-            QImage now = XTools::screenshot(client);
-            if (!now.isNull() && now == last)
-                return now;
-            last = now;
-            QTest::qWait(20);
-        }
-        return QImage();
-    };
     const QList<QList<TextBox*>> turns{
         {chart.name(16, 0), chart.name(8, 0), chart.name(4, 0), chart.name(2, 0), chart.winner()},
         {chart.score(16, 0), chart.score(8, 0), chart.score(4, 0), chart.score(2, 0)}};
     for (const QList<TextBox*>& boxes : turns) {
-        const QImage before = settled();
+        const QImage before = XTools::settledScreenshot(client);
         for (TextBox* box : boxes) {
             box->setFocus();
             ChartFixture::type(box, box->objectName().startsWith("txtScore")
@@ -271,7 +265,7 @@ void TestXWindow::typedInkInsideBoxes() {
                                         : QStringLiteral("Hedda Ngu gjy"));
         }
         away->setFocus();
-        const QImage after = settled();
+        const QImage after = XTools::settledScreenshot(client);
         QVERIFY(!before.isNull() && !after.isNull() && before.size() == after.size());
         QHash<TextBox*, QRect> ink;
         QStringList outside;
@@ -384,11 +378,7 @@ void TestXWindow::captureAfterDialogShowsChart() {
 }
 
 int main(int argc, char* argv[]) {
-    QFile display(qEnvironmentVariable("VORREL_TEST_SERVICES") + "/xserver/display");
-    if (!display.open(QIODevice::ReadOnly))
-        qFatal("no X server was started for this test");
-    qputenv("DISPLAY", display.readAll().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    XTools::useDisplay(qEnvironmentVariable("VORREL_TEST_SERVICES") + "/xserver/display");
     QApplication app(argc, argv);
     TestXWindow test;
     return QTest::qExec(&test, argc, argv);
