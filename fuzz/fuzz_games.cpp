@@ -132,5 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         before = shown;
     }
+    // The window keeps what the click wrote (the captions, the sentence for
+    // a screen reader); cleared, each input frees what it allocated, so that
+    // the leak check of an input runs only where memory was really kept.
+    for (QLabel* caption : window->findChildren<QLabel*>())
+        if (caption->objectName().startsWith(QLatin1String("lblMatch")))
+            caption->clear();
+    if (QWidget* notification = window->findChild<QWidget*>(QStringLiteral("announcement")))
+        notification->setAccessibleName(QString());
     return 0;
 }
