@@ -181,31 +181,55 @@ QRect X11::frameRect(QWidget* window, bool clientOnly) {
     return client.marginsAdded(frameExtents(c, id, extents).value_or(QMargins()));
 }
 
+namespace {
+
+// The pixels of a drawable (the screen's root window, a window's pixmap) in
+// rect, where the drawable covers bounds: black where rect lies past them. The
+// server's reply is the image where rect lies inside them, with no copy. Null
+// when the server gave no pixels.
+QImage readDrawable(xcb_connection_t* c, xcb_drawable_t drawable, const QRect& rect,
+                    const QRect& bounds) {
+    const QRect inside = rect & bounds;
+    if (inside.isEmpty()) {
+        QImage black(rect.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
+                                          int16_t(inside.x()), int16_t(inside.y()),
+                                          uint16_t(inside.width()), uint16_t(inside.height()), ~0u),
+                            &error);
+    std::free(error);
+    // Depth 24 and 32 come as four bytes a pixel, blue first: Qt's RGB32.
+    const int stride = inside.width() * 4;
+    if (!reply || (reply->depth != 24 && reply->depth != 32) ||
+        xcb_get_image_data_length(reply) < stride * inside.height()) {
+        std::free(reply);
+        return {};
+    }
+    // The reply's own bytes are the image, freed with it.
+    const QImage image(xcb_get_image_data(reply), inside.width(), inside.height(), stride,
+                       QImage::Format_RGB32, &std::free, reply);
+    if (inside == rect)
+        return image;
+    QImage whole(rect.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter(&whole).drawImage(inside.topLeft() - rect.topLeft(), image);
+    return whole;
+}
+
+} // namespace
+
 QImage X11::grabScreen(const QRect& rect) {
     xcb_connection_t* c = connection();
     if (!c || rect.isEmpty())
         return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const QRect onScreen = rect & QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    QImage image(rect.size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    if (onScreen.isEmpty())
-        return image;
-    const auto reply = owned(xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(onScreen.x()),
-                      int16_t(onScreen.y()), uint16_t(onScreen.width()),
-                      uint16_t(onScreen.height()), ~0u),
-        nullptr));
-    // Depth 24 and 32 come as four bytes a pixel, blue first: Qt's RGB32.
-    const int stride = onScreen.width() * 4;
-    if (!reply || (reply->depth != 24 && reply->depth != 32) ||
-        xcb_get_image_data_length(reply.get()) < stride * onScreen.height())
-        return {};
-    const QImage pixels(xcb_get_image_data(reply.get()), onScreen.width(), onScreen.height(),
-                        stride, QImage::Format_RGB32);
-    QPainter(&image).drawImage(onScreen.topLeft() - rect.topLeft(), pixels);
-    return image;
+    return readDrawable(c, screen->root, rect,
+                        QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
 }
 
 namespace {
@@ -296,14 +320,6 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
         *error = QStringLiteral("the frame the window manager named is not round the window");
         return {};
     }
-    const QRect wanted = part.translated(area.topLeft());
-    const QRect inside = wanted & pixmap;
-    if (inside.isEmpty()) {
-        QImage black(part.size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        return black;
-    }
-
     const xcb_pixmap_t pixels = xcb_generate_id(c);
     if (const auto refused = owned(
             xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixels)))) {
@@ -311,32 +327,11 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
                      .arg(refused->error_code);
         return {};
     }
-    xcb_generic_error_t* readError = nullptr;
-    xcb_get_image_reply_t* reply =
-        xcb_get_image_reply(c,
-                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixels, int16_t(inside.x()),
-                                          int16_t(inside.y()), uint16_t(inside.width()),
-                                          uint16_t(inside.height()), ~0u),
-                            &readError);
+    const QImage image = readDrawable(c, pixels, part.translated(area.topLeft()), pixmap);
     xcb_free_pixmap(c, pixels);
-    std::free(readError);
-    // Depth 24 and 32 come as four bytes a pixel, blue first: Qt's RGB32.
-    const int stride = inside.width() * 4;
-    if (!reply || (reply->depth != 24 && reply->depth != 32) ||
-        xcb_get_image_data_length(reply) < stride * inside.height()) {
-        std::free(reply);
+    if (image.isNull())
         *error = QStringLiteral("the server gave no pixels of the frame");
-        return {};
-    }
-    // The reply's own bytes are the picture, freed with it.
-    const QImage image(xcb_get_image_data(reply), inside.width(), inside.height(), stride,
-                       QImage::Format_RGB32, &std::free, reply);
-    if (inside == wanted)
-        return image;
-    QImage whole(part.size(), QImage::Format_RGB32);
-    whole.fill(Qt::black);
-    QPainter(&whole).drawImage(inside.topLeft() - wanted.topLeft(), image);
-    return whole;
+    return image;
 }
 
 void X11::addStates(QWidget* window, const QStringList& states) {
