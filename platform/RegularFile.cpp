@@ -37,15 +37,18 @@ RegularFile::Contents RegularFile::read(const QString& path, qint64 limit) {
     else
         contents.error = notRegular(info.st_mode);
 
-    // One byte past the limit tells whether there is more. The first read
-    // asks for the size the file has (and that byte); a file that grows
-    // meanwhile is read on in larger steps.
+    // One byte past the limit tells whether there is more. The buffer first
+    // holds the size the file has and that byte, which the read that finds the
+    // end goes into; only a file that grows meanwhile makes the buffer grow,
+    // in larger steps.
     QByteArray& bytes = contents.bytes;
     qint64 size = 0;
     qint64 step = std::max<qint64>(info.st_size, 0) + 1;
     while (contents.error.isEmpty() && size <= limit) {
-        bytes.resize(qsizetype(std::min<qint64>(limit + 1, size + step)));
-        step = qint64(1) << 16;
+        if (size == bytes.size()) {
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, size + step)));
+            step = qint64(1) << 16;
+        }
         const ssize_t n = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
         if (n < 0 && errno == EINTR)
             continue;

@@ -437,6 +437,13 @@ void TestRandomize::hostileGamesList_data() {
     QTest::newRow("a line of a megabyte")
         << section(1, 1, "G") + "2=" + QByteArray(1 << 20, 'x') << QString();
     QTest::newRow("huge") << section(1, 1, "G") + QByteArray(8 << 20, ';') << QString();
+    // The draw reads a games list of up to 1 MiB, ending here in a comment.
+    const auto ofSize = [](qsizetype size) {
+        const QByteArray games = section(1, 1, "G") + ";";
+        return games + QByteArray(size - games.size(), 'x');
+    };
+    QTest::newRow("exactly 1 MiB") << ofSize(1 << 20) << "G1";
+    QTest::newRow("1 MiB and a byte") << ofSize((1 << 20) + 1) << QString();
 }
 
 void TestRandomize::hostileGamesList() {
