@@ -32,10 +32,15 @@
 #include <QPushButton>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 frmVorrel* window = nullptr;
+QPushButton* randomizeGames = nullptr;
+// Each round's captions, found once.
+std::vector<QList<QLabel*>> captionLabels;
+QWidget* notification = nullptr;
 
 using Sections = QHash<QString, QHash<QString, QString>>;
 
@@ -84,8 +89,8 @@ QStringList gameList(const Sections& sections, const QString& section) {
 
 QStringList captions(std::size_t round) {
     QStringList list;
-    for (std::size_t match = 0; match < ChartLayout::rounds[round].captionsAt.size(); ++match)
-        list << window->findChild<QLabel*>(ChartLayout::captionName(round, match))->text();
+    for (const QLabel* caption : captionLabels[round])
+        list << caption->text();
     return list;
 }
 
@@ -102,15 +107,30 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!QFile::link(inputPath("games.ini"), beside))
         abort();
     window = new frmVorrel;
+    randomizeGames = window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"));
+    for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round) {
+        captionLabels.emplace_back();
+        for (std::size_t match = 0; match < ChartLayout::rounds[round].captionsAt.size(); ++match) {
+            auto* caption = window->findChild<QLabel*>(ChartLayout::captionName(round, match));
+            if (!caption)
+                abort();
+            captionLabels.back() << caption;
+        }
+    }
+    if (!randomizeGames)
+        abort();
     // The first caption set loads the fonts, which stay loaded: not a leak of an input's.
-    window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"))->click();
+    randomizeGames->click();
+    notification = window->findChild<QWidget*>(QStringLiteral("announcement"));
+    if (!notification)
+        abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     writeInputFile("games.ini", bytes);
-    window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"))->click();
+    randomizeGames->click();
 
     // The program reads at most 1 MiB of a games list; a larger one has no games.
     const Sections sections =
@@ -135,10 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The window keeps what the click wrote (the captions, the sentence for
     // a screen reader); cleared, each input frees what it allocated, so that
     // the leak check of an input runs only where memory was really kept.
-    for (QLabel* caption : window->findChildren<QLabel*>())
-        if (caption->objectName().startsWith(QLatin1String("lblMatch")))
+    for (const QList<QLabel*>& round : captionLabels)
+        for (QLabel* caption : round)
             caption->clear();
-    if (QWidget* notification = window->findChild<QWidget*>(QStringLiteral("announcement")))
-        notification->setAccessibleName(QString());
+    notification->setAccessibleName(QString());
     return 0;
 }
