@@ -3,10 +3,36 @@
 
 #include "platform/Printers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+
+namespace {
+
+// The dialogs belong to a window that is never shown, which cannot take the
+// focus back when they close: the window that had it before gets it again,
+// so that the keyboard goes on where it was. The window manager may have
+// given it the focus already, while the dialog still blocked it, so the
+// program takes it as active itself too: with a screen reader listening, Qt
+// passes keys on only in the window it takes as active.
+class FocusReturns {
+public:
+    FocusReturns() : window(QApplication::activeWindow()) {}
+    ~FocusReturns() {
+        if (!window)
+            return;
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+
+private:
+    QPointer<QWidget> window;
+};
+
+} // namespace
 
 bool CommonDialog::showOpen(QWidget* owner) {
     return showFileDialog(owner, false);
@@ -19,6 +45,7 @@ bool CommonDialog::showSave(QWidget* owner) {
 bool CommonDialog::showFileDialog(QWidget* owner, bool save) {
     QString directory = initDir;
     directory.replace(u'\\', u'/');
+    const FocusReturns focus;
     QFileDialog dialog(owner);
     if (!dialogTitle.isEmpty())
         dialog.setWindowTitle(dialogTitle);
@@ -41,6 +68,7 @@ bool CommonDialog::showFileDialog(QWidget* owner, bool save) {
 bool CommonDialog::showPrinter(QWidget* owner) {
     QPrinter& printer = Printers::current();
     printer.setFromTo(fromPage, toPage);
+    const FocusReturns focus;
     QPrintDialog dialog(&printer, owner);
     if (dialog.exec() != QDialog::Accepted)
         return !cancelError;
