@@ -44,7 +44,8 @@ QWidget* notification = nullptr;
 
 using Sections = QHash<QString, QHash<QString, QString>>;
 
-Sections readSections(const QString& text) {
+// The sections named in wanted (in case-folded form), as the rules read them.
+Sections readSections(const QString& text, const QStringList& wanted) {
     Sections sections;
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -58,7 +59,7 @@ Sections readSections(const QString& text) {
             if (close < 0)
                 continue;
             const QString name = line.mid(1, close - 1).trimmed().toCaseFolded();
-            reading = sections.contains(name) ? nullptr : &sections[name];
+            reading = !wanted.contains(name) || sections.contains(name) ? nullptr : &sections[name];
             continue;
         }
         if (!reading)
@@ -133,11 +134,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     randomizeGames->click();
 
     // The program reads at most 1 MiB of a games list; a larger one has no games.
+    static const QStringList rounds = [] {
+        QStringList names;
+        for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round)
+            names << QStringLiteral("round%1").arg(round + 1);
+        return names;
+    }();
     const Sections sections =
-        bytes.size() > (1 << 20) ? Sections() : readSections(TextCodec::decode(bytes));
+        bytes.size() > (1 << 20) ? Sections() : readSections(TextCodec::decode(bytes), rounds);
     QStringList before;
     for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round) {
-        const QStringList list = gameList(sections, QStringLiteral("Round%1").arg(round + 1));
+        const QStringList list = gameList(sections, rounds[qsizetype(round)]);
         const QStringList shown = captions(round);
         const qsizetype copies =
             list.isEmpty() ? 0 : (shown.size() + list.size() - 1) / list.size();
