@@ -133,13 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile("games.ini", bytes);
     randomizeGames->click();
 
-    // The program reads at most 1 MiB of a games list; a larger one has no games.
+    // The rounds' sections, by their case-folded names.
     static const QStringList rounds = [] {
         QStringList names;
         for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round)
             names << QStringLiteral("round%1").arg(round + 1);
         return names;
     }();
+    // The program reads at most 1 MiB of a games list; a larger one has no games.
     const Sections sections =
         bytes.size() > (1 << 20) ? Sections() : readSections(TextCodec::decode(bytes), rounds);
     QStringList before;
