@@ -4,9 +4,9 @@
 // CaptureFormPicture takes a form's whole window as the screen shows it, its
 // frame and title bar included, and nothing of what lies over it, through
 // CaptureWindowPicture, which reads a rectangle of a window into an image and
-// wraps it with BitmapToPicture. A
-// picture reports its size in HiMetric (0.01 mm): pixels x 2540 / dots per
-// inch of the screen. A failure gives an empty picture.
+// wraps it with BitmapToPicture. A picture reports its size in HiMetric
+// (0.01 mm): pixels x 2540 / dots per inch of the screen. A failure gives an
+// empty picture.
 //
 // PrintPictureFitted turns the page to the picture's shape and paints the
 // picture as large as the printable area allows without distorting it, at
