@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
@@ -50,6 +51,17 @@ bool keepPixels(QWidget* window, int timeoutMs) {
     }
     qCInfo(logCapture, "no picture: %ls", qUtf16Printable(error));
     return false;
+}
+
+// A frame with see-through pixels (the rounded corners of a title bar) shows
+// the paper through them, as it shows the desktop on the screen.
+QImage onPaper(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, image);
+    return paper;
 }
 
 } // namespace
@@ -100,7 +112,7 @@ QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int
     const QImage image = X11::windowPixels(window, clientOnly, part, &error);
     if (image.isNull())
         qCInfo(logCapture, "no picture: %ls", qUtf16Printable(error));
-    return image;
+    return onPaper(image);
 }
 
 double WindowGrab::dotsPerInch(const QWidget* window) {

@@ -3,12 +3,15 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,31 +60,65 @@ std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t window, x
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-// Sees the property change that answers a request, among the events Qt reads.
-class PropertyWatch : public QAbstractNativeEventFilter {
+// Waits for the first event that the test picks, among the events Qt reads,
+// for at most timeoutMs: the thread sleeps until an event or the time comes.
+// Watching starts when it is made, so that an answer to a request sent after
+// it cannot be missed.
+class EventWait : public QAbstractNativeEventFilter {
 public:
-    PropertyWatch(xcb_window_t window, xcb_atom_t atom) : window(window), atom(atom) {
+    explicit EventWait(std::function<bool(const xcb_generic_event_t*)> test)
+        : test(std::move(test)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~PropertyWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~EventWait() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
-            const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-            seen = seen || (notify->window == window && notify->atom == atom);
+        if (!seen && type == "xcb_generic_event_t" &&
+            test(static_cast<const xcb_generic_event_t*>(message))) {
+            seen = true;
+            loop.quit();
         }
         return false;
     }
 
-    bool seen = false;
+    bool wait(int timeoutMs) {
+        if (seen)
+            return true;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return seen;
+    }
 
 private:
-    xcb_window_t window;
-    xcb_atom_t atom;
+    std::function<bool(const xcb_generic_event_t*)> test;
+    QEventLoop loop;
+    bool seen = false;
 };
+
+uint8_t eventType(const xcb_generic_event_t* event) {
+    return event->response_type & ~0x80;
+}
+
+// The window a window manager that runs names as its own in
+// _NET_SUPPORTING_WM_CHECK, on the root window and on itself. A window
+// manager that ended without a word leaves the root's property behind,
+// naming a window that is gone or no longer names itself: none then.
+xcb_window_t liveWindowManager(xcb_connection_t* c) {
+    const xcb_atom_t check = atoms(c, {QStringLiteral("_NET_SUPPORTING_WM_CHECK")})[0];
+    const auto named = [c, check](xcb_window_t window) -> xcb_window_t {
+        const auto reply = owned(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+            return xcb_window_t(XCB_WINDOW_NONE);
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    };
+    const xcb_window_t window = named(root(c));
+    return window != XCB_WINDOW_NONE && named(window) == window ? window
+                                                                : xcb_window_t(XCB_WINDOW_NONE);
+}
 
 } // namespace
 
@@ -114,9 +151,14 @@ X11::WindowManager askFrameExtents(xcb_connection_t* c, xcb_window_t window, int
     const std::vector<xcb_atom_t> atom =
         atoms(c, {QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"),
                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_SUPPORTED")});
-    if (!supported(c, atom[2], atom[0]))
+    if (liveWindowManager(c) == XCB_WINDOW_NONE || !supported(c, atom[2], atom[0]))
         return X11::WindowManager::Absent;
-    PropertyWatch watch(window, atom[1]);
+    const xcb_atom_t extents = atom[1];
+    EventWait answer([window, extents](const xcb_generic_event_t* event) {
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        return eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == window &&
+               notify->atom == extents;
+    });
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -126,12 +168,7 @@ X11::WindowManager askFrameExtents(xcb_connection_t* c, xcb_window_t window, int
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!watch.seen && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                            QEventLoop::WaitForMoreEvents,
-                                        int(std::max<qint64>(1, deadline.remainingTime())));
-    return watch.seen ? X11::WindowManager::Answered : X11::WindowManager::Silent;
+    return answer.wait(timeoutMs) ? X11::WindowManager::Answered : X11::WindowManager::Silent;
 }
 
 } // namespace
@@ -151,17 +188,30 @@ X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {
     xcb_connection_t* c = connection();
     if (!c)
         return WindowManager::Absent;
-    // A window that is never shown, which the window manager answers for
-    // however busy it is with the shown ones.
+    // A window that is never shown. A window manager takes every request to
+    // move a window of the root, shown or not, and must carry it out or
+    // answer it (ICCCM 4.1.5), in turn with the events before it; where none
+    // runs, the server moves the window at once. Each question moves the
+    // window to the other of two places, so that every answer is new.
     static const xcb_window_t probe = [c] {
         const xcb_window_t id = xcb_generate_id(c);
-        const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        const quint32 events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_create_window(c, XCB_COPY_FROM_PARENT, id, root(c), -1, -1, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
         return id;
     }();
-    return askFrameExtents(c, probe, timeoutMs);
+    static int16_t x = -1;
+    x = x == -1 ? -2 : -1;
+    EventWait answer([](const xcb_generic_event_t* event) {
+        const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        return eventType(event) == XCB_CONFIGURE_NOTIFY && notify->window == probe &&
+               notify->x == x;
+    });
+    const quint32 position = quint32(int32_t(x));
+    xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_X, &position);
+    xcb_flush(c);
+    return answer.wait(timeoutMs) ? WindowManager::Answered : WindowManager::Silent;
 }
 
 QRect X11::frameRect(QWidget* window, bool clientOnly) {
@@ -183,12 +233,93 @@ QRect X11::frameRect(QWidget* window, bool clientOnly) {
 
 namespace {
 
-// The pixels of a drawable (the screen's root window, a window's pixmap) in
-// rect, where the drawable covers bounds: black where rect lies past them. The
-// server's reply is the image where rect lies inside them, with no copy. Null
-// when the server gave no pixels.
-QImage readDrawable(xcb_connection_t* c, xcb_drawable_t drawable, const QRect& rect,
-                    const QRect& bounds) {
+// How the server lays out a drawable's pixels: bits a pixel, the padding of
+// a row, the byte order, and where the visual keeps red, green and blue; the
+// bits of the depth that no colour takes are alpha.
+struct PixelFormat {
+    int bitsPerPixel = 0;
+    int rowPad = 0;
+    bool mostSignificantFirst = false;
+    quint32 red = 0, green = 0, blue = 0, alpha = 0;
+};
+
+std::optional<PixelFormat> pixelFormat(xcb_connection_t* c, uint8_t depth, xcb_visualid_t visual) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    PixelFormat format;
+    format.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        if (it.data->depth == depth) {
+            format.bitsPerPixel = it.data->bits_per_pixel;
+            format.rowPad = it.data->scanline_pad;
+        }
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
+        for (auto d = xcb_screen_allowed_depths_iterator(screen.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual && d.data->depth == depth &&
+                    v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+                    format.red = v.data->red_mask;
+                    format.green = v.data->green_mask;
+                    format.blue = v.data->blue_mask;
+                }
+    if (format.red == 0 || format.bitsPerPixel % 8 != 0 || format.bitsPerPixel > 32 ||
+        format.rowPad % 8 != 0)
+        return std::nullopt;
+    const quint32 depthBits = depth >= 32 ? ~0u : (1u << depth) - 1;
+    format.alpha = depthBits & ~(format.red | format.green | format.blue);
+    return format;
+}
+
+// The value of the bits of mask in pixel, scaled to 0..255.
+int channel(quint32 pixel, quint32 mask) {
+    if (mask == 0)
+        return 255;
+    const int shift = std::countr_zero(mask);
+    const quint32 top = mask >> shift;
+    return int(((pixel & mask) >> shift) * 255u / top);
+}
+
+// The server's pixels as an image: the reply's own bytes where they are laid
+// out as Qt's 32-bit formats (0xAARRGGBB in the machine's order), else a
+// copy made pixel by pixel through the visual's masks. Premultiplied alpha
+// where the depth has some, as the server's pictures keep it.
+QImage toImage(xcb_get_image_reply_t* reply, const PixelFormat& format, const QSize& size) {
+    const int bytes = format.bitsPerPixel / 8;
+    const int stride = (size.width() * format.bitsPerPixel + format.rowPad - 1) / format.rowPad *
+                       format.rowPad / 8;
+    if (xcb_get_image_data_length(reply) < stride * size.height()) {
+        std::free(reply);
+        return {};
+    }
+    const uint8_t* data = xcb_get_image_data(reply);
+    const QImage::Format qtFormat =
+        format.alpha != 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const bool machineOrder = format.mostSignificantFirst == (Q_BYTE_ORDER == Q_BIG_ENDIAN);
+    if (bytes == 4 && machineOrder && format.red == 0xff0000 && format.green == 0xff00 &&
+        format.blue == 0xff && (format.alpha == 0 || format.alpha == 0xff000000))
+        return QImage(data, size.width(), size.height(), stride, qtFormat, &std::free, reply);
+    QImage image(size, qtFormat);
+    for (int y = 0; y < size.height(); ++y) {
+        const uint8_t* in = data + y * stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x, in += bytes) {
+            quint32 pixel = 0;
+            for (int i = 0; i < bytes; ++i)
+                pixel |= quint32(in[format.mostSignificantFirst ? i : bytes - 1 - i])
+                         << (8 * (bytes - 1 - i));
+            out[x] = qRgba(channel(pixel, format.red), channel(pixel, format.green),
+                           channel(pixel, format.blue), channel(pixel, format.alpha));
+        }
+    }
+    std::free(reply);
+    return image;
+}
+
+// The pixels of a drawable (the screen's root window, a window's pixmap) of
+// the visual in rect, where the drawable covers bounds: black where rect lies
+// past them. Null when the server gave no pixels or in a format that is not
+// true colour.
+QImage readDrawable(xcb_connection_t* c, xcb_drawable_t drawable, xcb_visualid_t visual,
+                    const QRect& rect, const QRect& bounds) {
     const QRect inside = rect & bounds;
     if (inside.isEmpty()) {
         QImage black(rect.size(), QImage::Format_RGB32);
@@ -203,19 +334,17 @@ QImage readDrawable(xcb_connection_t* c, xcb_drawable_t drawable, const QRect& r
                                           uint16_t(inside.width()), uint16_t(inside.height()), ~0u),
                             &error);
     std::free(error);
-    // Depth 24 and 32 come as four bytes a pixel, blue first: Qt's RGB32.
-    const int stride = inside.width() * 4;
-    if (!reply || (reply->depth != 24 && reply->depth != 32) ||
-        xcb_get_image_data_length(reply) < stride * inside.height()) {
+    if (!reply)
+        return {};
+    const std::optional<PixelFormat> format = pixelFormat(c, reply->depth, visual);
+    if (!format) {
         std::free(reply);
         return {};
     }
-    // The reply's own bytes are the image, freed with it.
-    const QImage image(xcb_get_image_data(reply), inside.width(), inside.height(), stride,
-                       QImage::Format_RGB32, &std::free, reply);
-    if (inside == rect)
+    const QImage image = toImage(reply, *format, inside.size());
+    if (inside == rect || image.isNull())
         return image;
-    QImage whole(rect.size(), QImage::Format_RGB32);
+    QImage whole(rect.size(), image.format());
     whole.fill(Qt::black);
     QPainter(&whole).drawImage(inside.topLeft() - rect.topLeft(), image);
     return whole;
@@ -228,7 +357,7 @@ QImage X11::grabScreen(const QRect& rect) {
     if (!c || rect.isEmpty())
         return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    return readDrawable(c, screen->root, rect,
+    return readDrawable(c, screen->root, screen->root_visual, rect,
                         QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
 }
 
@@ -278,10 +407,23 @@ X11::Keeping X11::keepPixels(QWidget* window, QString* error) {
         *error = QStringLiteral("the window is gone");
         return Keeping::Failed;
     }
-    // The server keeps them until the frame goes. It refuses to be asked
-    // twice by one program: that refusal means they are kept already.
+    // The server keeps them until the frame goes, and counts every request:
+    // each would have to be undone. So the frame is asked for once, and a new
+    // one (the window manager framed the window again) once more, the old
+    // one let go if it is still there.
+    static xcb_window_t kept = XCB_WINDOW_NONE;
+    if (frame == kept)
+        return Keeping::Kept;
+    if (kept != XCB_WINDOW_NONE)
+        std::free(xcb_request_check(
+            c, xcb_composite_unredirect_window_checked(c, kept, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+    kept = XCB_WINDOW_NONE;
     const auto refused = owned(xcb_request_check(
         c, xcb_composite_redirect_window_checked(c, frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+    // Refused for access, the frame is kept already: a compositing manager
+    // has asked to draw it itself.
+    if (!refused || refused->error_code == XCB_ACCESS)
+        kept = frame;
     if (!refused)
         return Keeping::Started;
     if (refused->error_code == XCB_ACCESS)
@@ -297,29 +439,12 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
         return {};
     const xcb_window_t id = xcb_window_t(window->winId());
     const xcb_window_t frame = topLevel(c, id);
-    const auto frameGeometry =
-        owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
-    const auto clientGeometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-    const auto origin = owned(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, frame, 0, 0), nullptr));
-    if (frame == XCB_WINDOW_NONE || !frameGeometry || !clientGeometry || !origin) {
+    if (frame == XCB_WINDOW_NONE) {
         *error = QStringLiteral("the window or its frame is gone");
         return {};
     }
-    // The frame's pixmap holds its border too, so it starts at the border's
-    // outer corner.
-    const int border = frameGeometry->border_width;
-    const QRect pixmap(0, 0, frameGeometry->width + 2 * border, frameGeometry->height + 2 * border);
-    QRect area(origin->dst_x + border, origin->dst_y + border, clientGeometry->width,
-               clientGeometry->height);
-    if (!clientOnly) {
-        const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
-        area = area.marginsAdded(frameExtents(c, id, extents).value_or(QMargins()));
-    }
-    if (!pixmap.contains(area)) {
-        *error = QStringLiteral("the frame the window manager named is not round the window");
-        return {};
-    }
+    // The pixmap is named first, so that its size and the frame's visual are
+    // those of the pixels read, whatever the window manager does meanwhile.
     const xcb_pixmap_t pixels = xcb_generate_id(c);
     if (const auto refused = owned(
             xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixels)))) {
@@ -327,10 +452,39 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
                      .arg(refused->error_code);
         return {};
     }
-    const QImage image = readDrawable(c, pixels, part.translated(area.topLeft()), pixmap);
+    const auto pixmapGeometry =
+        owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixels), nullptr));
+    const auto frameGeometry =
+        owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr));
+    const auto clientGeometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    const auto origin = owned(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, frame, 0, 0), nullptr));
+    QImage image;
+    if (!pixmapGeometry || !frameGeometry || !attributes || !clientGeometry || !origin) {
+        *error = QStringLiteral("the window or its frame is gone");
+    } else {
+        // The frame's pixmap holds its border too, so the client area lies
+        // the border's width further in than inside the frame.
+        const QRect pixmap(0, 0, pixmapGeometry->width, pixmapGeometry->height);
+        const int border = frameGeometry->border_width;
+        QRect area(origin->dst_x + border, origin->dst_y + border, clientGeometry->width,
+                   clientGeometry->height);
+        if (!clientOnly) {
+            const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
+            area = area.marginsAdded(frameExtents(c, id, extents).value_or(QMargins()));
+        }
+        if (!pixmap.contains(area)) {
+            *error = QStringLiteral("the frame the window manager named is not round the window");
+        } else {
+            image = readDrawable(c, pixels, attributes->visual, part.translated(area.topLeft()),
+                                 pixmap);
+            if (image.isNull())
+                *error = QStringLiteral("the server gave no pixels of the frame");
+        }
+    }
     xcb_free_pixmap(c, pixels);
-    if (image.isNull())
-        *error = QStringLiteral("the server gave no pixels of the frame");
     return image;
 }
 
