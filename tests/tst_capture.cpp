@@ -39,7 +39,7 @@ QString serverKind() {
 }
 
 pid_t windowManager() {
-    QFile pid(services() + "/openbox.pid");
+    QFile pid(services() + "/wm.pid");
     return pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toInt()) : 0;
 }
 
