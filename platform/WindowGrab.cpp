@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WindowGrab.h"
 
+#include "platform/KWinScreenShot.h"
 #include "platform/Log.h"
 #include "platform/X11.h"
 
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +67,73 @@ QImage onPaper(const QImage& image) {
     return paper;
 }
 
+// Mutter paints the rounded top corners of its title bar over nothing, in a
+// frame without alpha, and its compositor leaves out what lies outside them:
+// in the frame window's pixels they stand on black. Each pixel of the two
+// corner squares is put on white by how much of the title bar's colour it
+// holds, that colour being the one beside the square in the same row.
+QImage mutterCornersOnPaper(QImage frame, qreal ratio) {
+    if (frame.hasAlphaChannel() || !X11::composited() ||
+        X11::windowManagerName() != QLatin1String("Mutter"))
+        return frame;
+    const int size = std::min({int(std::lround(8 * ratio)), frame.width() / 2, frame.height()});
+    frame = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        const auto paper = [](QRgb pixel, QRgb bar) {
+            const int full = std::max(1, qGray(bar));
+            const int covered = std::min(255, qGray(pixel) * 255 / full);
+            const auto channel = [covered](int value) {
+                return std::min(255, value + 255 - covered);
+            };
+            return qRgb(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)));
+        };
+        const QRgb left = row[size];
+        const QRgb right = row[frame.width() - 1 - size];
+        for (int x = 0; x < size; ++x) {
+            row[x] = paper(row[x], left);
+            row[frame.width() - 1 - x] = paper(row[frame.width() - 1 - x], right);
+        }
+    }
+    return frame;
+}
+
+// KWin with compositing on draws the title bar and the frame in the
+// compositor: the frame window's own pixels are black there.
+bool drawsFrameInCompositor() {
+    return X11::composited() && X11::windowManagerName() == QLatin1String("KWin");
+}
+
+// The frame as KWin's compositor shows it, from its screenshot service, which
+// pictures the active window: the chart is that one once its dialog has
+// gone. Where KWin gives no picture of it, the client area alone.
+QImage compositorsFrame(QWidget* window, const QRect& part) {
+    constexpr int answerTimeoutMs = 1000;
+    QString error = QStringLiteral("the window is not the active one");
+    if (X11::isActive(window)) {
+        const QImage frame = KWinScreenShot::activeWindow(answerTimeoutMs, &error);
+        const QSize size = X11::frameRect(window, false).size();
+        if (!frame.isNull() && frame.size() == size)
+            return onPaper(part == frame.rect() ? frame : frame.copy(part));
+        if (!frame.isNull())
+            error = QStringLiteral("KWin's picture is %1x%2 pixels, the frame %3x%4")
+                        .arg(frame.width())
+                        .arg(frame.height())
+                        .arg(size.width())
+                        .arg(size.height());
+    }
+    qCInfo(logCapture,
+           "the picture holds the client area alone, without the title bar that KWin "
+           "draws: %ls",
+           qUtf16Printable(error));
+    const QRect client(QPoint(), X11::frameRect(window, true).size());
+    QString readError;
+    const QImage image = X11::windowPixels(window, true, client, &readError);
+    if (image.isNull())
+        qCInfo(logCapture, "no picture: %ls", qUtf16Printable(readError));
+    return image;
+}
+
 } // namespace
 
 QSize WindowGrab::frameSize(QWidget* window) {
@@ -108,10 +178,16 @@ QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int
     constexpr int answerTimeoutMs = 100;
     if (!keepPixels(window, answerTimeoutMs))
         return {};
+    if (!clientOnly && drawsFrameInCompositor())
+        return compositorsFrame(window, part);
     QString error;
     const QImage image = X11::windowPixels(window, clientOnly, part, &error);
-    if (image.isNull())
+    if (image.isNull()) {
         qCInfo(logCapture, "no picture: %ls", qUtf16Printable(error));
+        return image;
+    }
+    if (!clientOnly && part.topLeft().isNull() && part.size() == frameSize(window))
+        return mutterCornersOnPaper(onPaper(image), window->devicePixelRatio());
     return onPaper(image);
 }
 

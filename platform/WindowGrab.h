@@ -6,11 +6,17 @@
 // and border, in the screen's own pixels, at any scale. The server keeps the
 // frame's pixels off the screen (the Composite extension), so nothing that
 // covers the window, no part past the screen's edge and no dialog still fading
-// out under a compositing manager comes into it. A server without that
-// extension leaves only the screen to read, with whatever lies over the
-// window. Where a program cannot reach the frame at all (Wayland, the
-// offscreen platform) the window draws its own client area instead, and that
-// is all the picture holds.
+// out under a compositing manager comes into it. What of the frame is see-
+// through (the rounded corners of a title bar) is white, as paper: alpha in
+// the frame's pixels, and the corners mutter rounds in its compositor over a
+// frame without alpha. Under KWin with compositing, which draws the title bar
+// in the compositor and not into the frame, the picture is KWin's own, from
+// its screenshot service; where KWin will not give it, the client area alone.
+// A server without the Composite extension leaves only the screen to read,
+// with whatever lies over the window. Where a program cannot reach the frame
+// at all (Wayland, the offscreen platform) the window draws its own client
+// area instead, and that is all the picture holds. Each of these says why in
+// the log.
 //
 // It does not print, and keeps nothing between pictures.
 #pragma once
@@ -35,7 +41,8 @@ bool settle(QWidget* window, int timeoutMs = 100);
 
 // The part of the window (its client area when clientOnly, else the whole
 // window with its frame) that starts at left, top and is width x height
-// pixels of the screen. A null image, with the reason logged, when nothing
+// pixels of the screen; the client area alone where the desktop keeps the
+// frame from the program. A null image, with the reason logged, when nothing
 // could be read. The first picture of a frame waits for it to be drawn in
 // full, for the window manager at most 100 ms.
 QImage grab(QWidget* window, bool clientOnly, int left, int top, int width, int height);

@@ -202,16 +202,25 @@ X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {
         return id;
     }();
     static int16_t x = -1;
-    x = x == -1 ? -2 : -1;
-    EventWait answer([](const xcb_generic_event_t* event) {
-        const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        return eventType(event) == XCB_CONFIGURE_NOTIFY && notify->window == probe &&
-               notify->x == x;
-    });
-    const quint32 position = quint32(int32_t(x));
-    xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_X, &position);
-    xcb_flush(c);
-    return answer.wait(timeoutMs) ? WindowManager::Answered : WindowManager::Silent;
+    const auto ask = [c, timeoutMs] {
+        x = x == -1 ? -2 : -1;
+        EventWait answer([](const xcb_generic_event_t* event) {
+            const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            return eventType(event) == XCB_CONFIGURE_NOTIFY && notify->window == probe &&
+                   notify->x == x;
+        });
+        const quint32 position = quint32(int32_t(x));
+        xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_X, &position);
+        xcb_flush(c);
+        return answer.wait(timeoutMs);
+    };
+    if (ask())
+        return WindowManager::Answered;
+    // A window manager that ended before it answered took the question with
+    // it; asked again, the server answers where none runs.
+    if (liveWindowManager(c) == XCB_WINDOW_NONE && ask())
+        return WindowManager::Absent;
+    return WindowManager::Silent;
 }
 
 QRect X11::frameRect(QWidget* window, bool clientOnly) {
@@ -486,6 +495,44 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
     }
     xcb_free_pixmap(c, pixels);
     return image;
+}
+
+QString X11::windowManagerName() {
+    xcb_connection_t* c = connection();
+    const xcb_window_t manager = c ? liveWindowManager(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (manager == XCB_WINDOW_NONE)
+        return {};
+    const std::vector<xcb_atom_t> atom =
+        atoms(c, {QStringLiteral("_NET_WM_NAME"), QStringLiteral("UTF8_STRING")});
+    const auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager, atom[0], atom[1], 0, 256), nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
+bool X11::composited() {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    // The program works on the server's first screen, as root() does.
+    const xcb_atom_t selection = atoms(c, {QStringLiteral("_NET_WM_CM_S0")})[0];
+    const auto owner =
+        owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool X11::isActive(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_atom_t active = atoms(c, {QStringLiteral("_NET_ACTIVE_WINDOW")})[0];
+    const auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root(c), active, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4 &&
+           *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) ==
+               xcb_window_t(window->winId());
 }
 
 void X11::addStates(QWidget* window, const QStringList& states) {

@@ -31,21 +31,24 @@ void roundTrip();
 QMargins requestFrameExtents(QWidget* window, int timeoutMs);
 
 // How a window manager took a question: it answered, there is none that
-// handles such questions, or one that says it does kept silent.
+// handles such questions (or none runs: one that ended without a word leaves
+// its _NET_SUPPORTING_WM_CHECK behind, naming a window that is gone), or one
+// that runs kept silent.
 enum class WindowManager { Answered, Absent, Silent };
 
 // Returns once the window manager has handled every event that the requests
-// sent before caused it (a window unmapped, a frame exposed): its answer to a
-// request about a window of the program's own, which it handles in turn, is
-// awaited for at most timeoutMs.
+// sent before caused it (a window unmapped, a frame exposed): it is asked to
+// move a hidden window of the program's own, which every window manager
+// carries out in turn, and the server at once where none runs. The answer is
+// awaited for at most timeoutMs, asleep until an event comes.
 WindowManager syncWithWindowManager(int timeoutMs);
 
 // The window's frame (or, with clientOnly, its client area) on the screen,
 // in device pixels.
 QRect frameRect(QWidget* window, bool clientOnly);
 
-// The screen's pixels in rect (device pixels); black where rect lies off
-// the screen.
+// The screen's pixels in rect (device pixels), read by the screen's visual;
+// black where rect lies off the screen.
 QImage grabScreen(const QRect& rect);
 
 // Whether the server can keep a window's pixels off the screen (the
@@ -55,21 +58,35 @@ bool keepsWindowPixels();
 // Asks the server to keep the pixels of the window's frame, the top-level
 // window that holds it, off the screen from now on: whatever covers the
 // frame or lies past the screen's edge is then still drawn, into the frame's
-// own pixmap. Under a compositing manager the server keeps them already.
-// Started tells that this call started it: the frame is then exposed, and
-// the program and the window manager draw all of it again. Failed, with the
-// reason in error, when the window is gone or the server refuses.
+// own pixmap. The server counts each such request, so a frame is asked for
+// once; a new frame round the window once more. Started tells that this call
+// started it: the frame is then exposed, and the program and the window
+// manager draw all of it again. Failed, with the reason in error, when the
+// window is gone or the server refuses.
 enum class Keeping { Kept, Started, Failed };
 Keeping keepPixels(QWidget* window, QString* error);
 
 // The window's own pixels in part (device pixels, counted from the top-left
 // corner of its frame or, with clientOnly, of its client area), read from the
-// pixmap that keepPixels() had the server keep: the frame as the window
-// manager drew it and the client area as the program drew it, with nothing of
-// other windows. Black where part lies past the frame. A null image, with the
-// reason in error, when the frame is gone, is not the one the window manager
-// named round the window, or is not kept.
+// pixmap that keepPixels() had the server keep, within that pixmap's own
+// bounds: the frame as the window manager drew it and the client area as the
+// program drew it, with nothing of other windows. Read by the frame's visual
+// (its colour masks) and the server's byte order; a frame whose depth has
+// alpha gives premultiplied alpha. Black where part lies past the frame. A
+// null image, with the reason in error, when the frame is gone, is not the
+// one the window manager named round the window, or is not kept.
 QImage windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error);
+
+// The name the running window manager gives itself (_NET_WM_NAME on its
+// check window, "KWin", "Mutter"...); empty where none runs.
+QString windowManagerName();
+
+// Whether a compositing manager draws the screen (it owns the first
+// screen's _NET_WM_CM_S0 selection).
+bool composited();
+
+// Whether the window manager names the window as the active one.
+bool isActive(QWidget* window);
 
 // Adds the _NET_WM_STATE names to a window that is not shown yet.
 void addStates(QWidget* window, const QStringList& states);

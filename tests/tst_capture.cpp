@@ -8,8 +8,12 @@
 // nothing covers it. A capture that fails prints nothing.
 //
 // It runs on one of the X servers of tests/support/xserver, named by
-// VORREL_TEST_XSERVER: plain openbox, openbox under picom, or a server
-// without the Composite extension, where the screen is all there is to read.
+// VORREL_TEST_XSERVER: plain openbox, openbox under picom, a server without
+// the Composite extension, where the screen is all there is to read, or one
+// of the big desktops' window managers. The chart stands on white, as on
+// paper, so that the rounded corners of a title bar show the same white on
+// the screen as on the page. The screenshots are of the root window, which
+// holds what each compositing manager here shows (mutter's, KWin's, picom's).
 #include "ChartFixture.h"
 #include "DialogDriver.h"
 #include "XTools.h"
@@ -47,19 +51,82 @@ QSize screenSize(const QWidget& window) {
     return window.screen()->geometry().size() * window.screen()->devicePixelRatio();
 }
 
-// A window of another kind kept above the others, as a chat or a video window
-// set "always on top" is: magenta, over the middle of the chart and its title
-// bar, and never taking the focus.
-struct WindowAbove : QWidget {
-    explicit WindowAbove(const QRect& over) {
-        setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+// The desktops' own window managers keep a title bar on the screen; openbox
+// lets a window go past the edges.
+bool movesPastEdges() {
+    return QStringList{"plain", "composited", "no-composite"}.contains(serverKind());
+}
+
+// A window that never takes the focus, in one colour.
+struct PlainWindow : QWidget {
+    PlainWindow(const QRect& at, Qt::GlobalColor colour) {
+        setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
         setAttribute(Qt::WA_ShowWithoutActivating);
-        QPalette magenta = palette();
-        magenta.setColor(QPalette::Window, Qt::magenta);
-        setPalette(magenta);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, colour);
+        setPalette(palette);
         setAutoFillBackground(true);
-        setGeometry(over);
+        setGeometry(at);
     }
+};
+
+// A window of another program kept above the others, as a chat or a video
+// window set "always on top" is: magenta, over the middle of the chart and
+// its title bar, and never taking the focus. It is made on an X connection
+// of its own, so that no window manager takes it for one of the chart's
+// program (those of GNOME and MATE keep a program's dialogs above its other
+// windows, and the chart is one). In the screen's pixels.
+class WindowAbove {
+public:
+    explicit WindowAbove(const QRect& at) : c(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(c))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        window = xcb_generate_id(c);
+        const quint32 magenta = 0xff00ff;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(at.x()),
+                          int16_t(at.y()), uint16_t(at.width()), uint16_t(at.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                          &magenta);
+        // Where it stands, and that it takes no keyboard.
+        const quint32 sizeHints[18] = {1 | 2, quint32(at.x()), quint32(at.y()), quint32(at.width()),
+                                       quint32(at.height())};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+        const quint32 wmHints[9] = {1, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                            32, 9, wmHints);
+        xcb_map_window(c, window);
+        xcb_flush(c);
+        // Kept above once shown: every window manager here keeps a window so
+        // when asked then, not all when told before.
+        if (QTest::qWaitFor([this] { return !clientArea().isEmpty(); }))
+            XTools::run("wmctrl", {"-i", "-r", QString::number(window), "-b", "add,above"});
+    }
+    ~WindowAbove() { xcb_disconnect(c); }
+
+    bool isValid() const { return window != 0; }
+    QString states() const {
+        return XTools::run("xprop", {"-id", QString::number(window), "_NET_WM_STATE"});
+    }
+    // Where its pixels are on the screen, from xwininfo; empty until shown.
+    QRect clientArea() const {
+        const QString text = XTools::run("xwininfo", {"-id", QString::number(window)});
+        if (!text.contains("IsViewable"))
+            return {};
+        const auto field = [&text](const char* name) {
+            return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(name))
+                .match(text)
+                .captured(1)
+                .toInt();
+        };
+        return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                     field("Height"));
+    }
+
+private:
+    xcb_connection_t* c;
+    xcb_window_t window = 0;
 };
 
 // The window and its frame as a screenshot shows them while nothing covers
@@ -68,19 +135,36 @@ QImage uncovered(QWidget& window) {
     return XTools::settledScreenshot(XTools::screenFrame(window));
 }
 
+// Mutter and marco round the top corners of the title bar in their
+// compositors, from their themes, and tell no program where: the frame
+// window holds them square (marco) or standing on black (mutter). KWin's
+// picture of the window holds its rounded corners over its shadow alone,
+// the screen over the desktop too. The side of the square at each top corner
+// that they round, in the screen's pixels, as their screens show it with
+// their default themes; 0 where the picture holds the corners as the screen
+// does.
+int cornersRoundedByCompositor(qreal ratio) {
+    const QString kind = serverKind();
+    return int((kind == "mutter" ? 8 : kind == "kwin" ? 6 : kind == "marco" ? 5 : 0) * ratio);
+}
+
 // How two pictures differ: their sizes, or the pixels they do not share as
-// "n of m"; empty when they are the same.
-QString differing(const QImage& a, const QImage& b) {
+// "n of m", outside the two top corner squares of the side corner; inside
+// them the printed picture a must show no black. Empty when they agree.
+QString differing(const QImage& a, const QImage& b, int corner = 0) {
     if (a.size() != b.size())
         return QStringLiteral("sizes %1x%2 and %3x%4")
             .arg(a.width())
             .arg(a.height())
             .arg(b.width())
             .arg(b.height());
+    const QRect left(0, 0, corner, corner);
+    const QRect right(a.width() - corner, 0, corner, corner);
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
+            count += left.contains(x, y) || right.contains(x, y) ? qGray(a.pixel(x, y)) < 128
+                                                                 : a.pixel(x, y) != b.pixel(x, y);
     if (count == 0)
         return QString();
     return QStringLiteral("%1 of %2 pixels differ").arg(count).arg(a.width() * a.height());
@@ -93,6 +177,7 @@ class TestCapture : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void printsWindowsOwnPixels_data();
     void printsWindowsOwnPixels();
     void failedCaptureGivesNoPicture_data();
@@ -109,12 +194,17 @@ private:
 
     QTemporaryDir dir;
     int prints = 0;
+    std::unique_ptr<PlainWindow> paper;
 };
 
 void TestCapture::initTestCase() {
     QVERIFY(dir.isValid());
     // The capture says why it gave no picture at the info level.
     QLoggingCategory::setFilterRules(QStringLiteral("vorrel.capture.info=true"));
+}
+
+void TestCapture::cleanup() {
+    paper.reset();
 }
 
 void TestCapture::init() {
@@ -152,6 +242,12 @@ QImage TestCapture::print(ChartFixture& chart) {
 }
 
 bool TestCapture::showActive(ChartFixture& chart) {
+    // White paper behind the chart, over the whole screen. Shown first, it
+    // lies below.
+    paper = std::make_unique<PlainWindow>(chart.window.screen()->geometry(), Qt::white);
+    paper->show();
+    if (!QTest::qWaitForWindowExposed(paper.get()))
+        return false;
     ChartFixture::type(chart.name(16, 0), "Hedda Ngu");
     ChartFixture::type(chart.score(16, 0), "3");
     chart.caption(16, 0)->setText("Table tennis");
@@ -164,7 +260,15 @@ bool TestCapture::showActive(ChartFixture& chart) {
     // The keyboard on the Print button, as for a user who tabbed to it: no
     // text cursor blinks in the picture.
     chart.button("cmdPrint")->setFocus();
-    return QTest::qWaitFor([&chart] { return XTools::screenFrame(chart.window).isValid(); });
+    if (!QTest::qWaitFor([&chart] { return XTools::screenFrame(chart.window).isValid(); }))
+        return false;
+    // A compositing manager shows a new window after a while, fading it in:
+    // the screen shows the chart once it shows what the chart paints.
+    return QTest::qWaitFor([&chart] {
+        return differing(XTools::screenshot(XTools::clientArea(chart.window)),
+                         chart.window.grab().toImage())
+            .isEmpty();
+    });
 }
 
 void TestCapture::requireComposite() {
@@ -189,6 +293,8 @@ void TestCapture::printsWindowsOwnPixels() {
     QFETCH(bool, windowAbove);
     QFETCH(QPointF, past);
     requireComposite();
+    if (!past.isNull() && !movesPastEdges())
+        QSKIP("this window manager keeps the title bar on the screen");
     ChartFixture chart;
     QVERIFY(showActive(chart));
     const QImage expected = uncovered(chart.window);
@@ -211,21 +317,20 @@ void TestCapture::printsWindowsOwnPixels() {
         const QRect at = XTools::screenFrame(chart.window);
         const qreal ratio = chart.window.devicePixelRatio();
         above = std::make_unique<WindowAbove>(
-            QRect(at.topLeft() / ratio + QPoint(200, 5), QSize(300, 250)));
-        above->show();
-        QVERIFY(QTest::qWaitForWindowExposed(above.get()));
-        QTRY_VERIFY(XTools::xprop(*above, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+            QRect(at.topLeft() + QPoint(200, 5) * ratio, QSize(300, 250) * ratio));
+        QVERIFY(above->isValid());
+        QTRY_VERIFY(above->states().contains("_NET_WM_STATE_ABOVE"));
         // It lies over the chart on the screen.
-        QTRY_VERIFY(
-            XTools::screenshot(XTools::screenFrame(*above)).pixelColor(QPoint(150, 150) * ratio) ==
-            QColor(Qt::magenta));
+        QTRY_VERIFY(XTools::screenshot(above->clientArea()).pixelColor(QPoint(150, 150) * ratio) ==
+                    QColor(Qt::magenta));
         QVERIFY(chart.window.isActiveWindow());
     }
 
     for (int round = 1; round <= 3; ++round) {
         const QImage printed = print(chart);
         QVERIFY2(!printed.isNull(), qPrintable(QStringLiteral("print %1 gave no page").arg(round)));
-        const QString difference = differing(printed, expected);
+        const QString difference = differing(
+            printed, expected, cornersRoundedByCompositor(chart.window.devicePixelRatio()));
         if (!difference.isEmpty()) {
             printed.save(dir.filePath("printed.png"));
             expected.save(dir.filePath("expected.png"));
@@ -255,6 +360,11 @@ void TestCapture::failedCaptureGivesNoPicture() {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
     requireComposite();
+    // These end when another program destroys a frame of theirs, and the
+    // server would be left without one for the tests after.
+    if (fault == "frame destroyed" &&
+        QStringList{"mutter", "marco", "metacity"}.contains(serverKind()))
+        QSKIP("this window manager ends when its frame is destroyed");
     ChartFixture chart;
     QVERIFY(showActive(chart));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QRegularExpression::escape(reason)));
@@ -300,6 +410,10 @@ void TestCapture::screenReadWithoutComposite() {
 
 int main(int argc, char* argv[]) {
     XTools::useDisplay(services() + "/display");
+    // The window manager's session bus, where it has one (KWin's screenshot
+    // service is there).
+    if (QFile bus(services() + "/bus"); bus.open(QIODevice::ReadOnly))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readAll().trimmed());
     QApplication app(argc, argv);
     TestCapture test;
     return QTest::qExec(&test, argc, argv);
