@@ -278,13 +278,13 @@ std::optional<PixelFormat> pixelFormat(xcb_connection_t* c, uint8_t depth, xcb_v
     return format;
 }
 
-// The value of the bits of mask in pixel, scaled to 0..255.
+// The value of the bits of mask in pixel, scaled to 0..255 and rounded.
 int channel(quint32 pixel, quint32 mask) {
     if (mask == 0)
         return 255;
     const int shift = std::countr_zero(mask);
     const quint32 top = mask >> shift;
-    return int(((pixel & mask) >> shift) * 255u / top);
+    return int((((pixel & mask) >> shift) * 255u + top / 2) / top);
 }
 
 // The server's pixels as an image: the reply's own bytes where they are laid

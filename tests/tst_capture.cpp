@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <csignal>
+#include <xcb/composite.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -54,7 +55,7 @@ QSize screenSize(const QWidget& window) {
 // The desktops' own window managers keep a title bar on the screen; openbox
 // lets a window go past the edges.
 bool movesPastEdges() {
-    return QStringList{"plain", "composited", "no-composite"}.contains(serverKind());
+    return QStringList{"plain", "composited", "no-composite", "depth16"}.contains(serverKind());
 }
 
 // A window that never takes the focus, in one colour.
@@ -83,7 +84,12 @@ public:
             return;
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         window = xcb_generate_id(c);
-        const quint32 magenta = 0xff00ff;
+        // Magenta is all the red and all the blue of the screen's visual.
+        quint32 magenta = 0;
+        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == screen->root_visual)
+                    magenta = v.data->red_mask | v.data->blue_mask;
         xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(at.x()),
                           int16_t(at.y()), uint16_t(at.width()), uint16_t(at.height()), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
@@ -129,10 +135,12 @@ private:
     xcb_window_t window = 0;
 };
 
-// The window and its frame as a screenshot shows them while nothing covers
-// it and it lies inside the screen.
+// The window and its frame (where a window manager framed it) as a
+// screenshot shows them while nothing covers it and it lies inside the
+// screen.
 QImage uncovered(QWidget& window) {
-    return XTools::settledScreenshot(XTools::screenFrame(window));
+    const QRect frame = XTools::screenFrame(window);
+    return XTools::settledScreenshot(frame.isValid() ? frame : XTools::clientArea(window));
 }
 
 // Mutter and marco round the top corners of the title bar in their
@@ -183,6 +191,8 @@ private slots:
     void failedCaptureGivesNoPicture_data();
     void failedCaptureGivesNoPicture();
     void screenReadWithoutComposite();
+    void printsWhereWindowManagerIsGone();
+    void framesKeptOnce();
 
 private:
     // Prints the chart through the Print command to a PDF file and reads the
@@ -190,7 +200,9 @@ private:
     QImage print(ChartFixture& chart);
     // Shows the chart framed, with the keyboard; false where it never was.
     bool showActive(ChartFixture& chart);
-    void requireComposite();
+    // Why the window's own pixels cannot be read on this server; empty
+    // where they can.
+    static QString noOwnPixels();
 
     QTemporaryDir dir;
     int prints = 0;
@@ -264,18 +276,25 @@ bool TestCapture::showActive(ChartFixture& chart) {
         return false;
     // A compositing manager shows a new window after a while, fading it in:
     // the screen shows the chart once it shows what the chart paints.
-    return QTest::qWaitFor([&chart] {
-        return differing(XTools::screenshot(XTools::clientArea(chart.window)),
-                         chart.window.grab().toImage())
+    // Compared in the screen's least precision here, five bits of red and
+    // blue and six of green.
+    const auto coarse = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_RGB16).convertToFormat(QImage::Format_RGB32);
+    };
+    return QTest::qWaitFor([&chart, coarse] {
+        return differing(coarse(XTools::screenshot(XTools::clientArea(chart.window))),
+                         coarse(chart.window.grab().toImage()))
             .isEmpty();
     });
 }
 
-void TestCapture::requireComposite() {
+QString TestCapture::noOwnPixels() {
     if (serverKind() == "no-composite")
-        QSKIP("without the Composite extension the picture is read off the screen");
+        return QStringLiteral("without the Composite extension the picture is read off the screen");
+    if (serverKind() == "wm-gone")
+        return QStringLiteral("no window manager frames the window");
+    return QString();
 }
-
 // What lies over the window or past the screen's edge when Print is pressed,
 // printed several times in a row: the print dialog closes over the chart each
 // time, and under a compositing manager it is still fading out.
@@ -292,7 +311,8 @@ void TestCapture::printsWindowsOwnPixels_data() {
 void TestCapture::printsWindowsOwnPixels() {
     QFETCH(bool, windowAbove);
     QFETCH(QPointF, past);
-    requireComposite();
+    if (const QString why = noOwnPixels(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     if (!past.isNull() && !movesPastEdges())
         QSKIP("this window manager keeps the title bar on the screen");
     ChartFixture chart;
@@ -359,7 +379,8 @@ void TestCapture::failedCaptureGivesNoPicture_data() {
 void TestCapture::failedCaptureGivesNoPicture() {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    requireComposite();
+    if (const QString why = noOwnPixels(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     // These end when another program destroys a frame of theirs, and the
     // server would be left without one for the tests after.
     if (fault == "frame destroyed" &&
@@ -406,6 +427,74 @@ void TestCapture::screenReadWithoutComposite() {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("no Composite extension"));
     const QString difference = differing(print(chart), expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// A window manager that was killed leaves its _NET_SUPPORTING_WM_CHECK and
+// _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the root window. No one
+// frames the chart then, and the page holds its client area as the screen
+// shows it.
+void TestCapture::printsWhereWindowManagerIsGone() {
+    if (serverKind() != "wm-gone")
+        QSKIP("a window manager runs on this server");
+    ChartFixture chart;
+    ChartFixture::type(chart.name(16, 0), "Hedda Ngu");
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    chart.button("cmdPrint")->setFocus();
+    const QImage expected = uncovered(chart.window);
+    QVERIFY(!expected.isNull());
+    for (int round = 1; round <= 2; ++round) {
+        const QString difference = differing(print(chart), expected);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("print %1: %2").arg(round).arg(difference)));
+    }
+}
+
+// The server counts each request to keep a window's pixels, and keeps them
+// until as many were undone: prints ask once for a frame. Undone once by the
+// same program (the test shares the chart's X connection), the frame is no
+// longer kept, which the server tells by refusing to name its pixmap. Where
+// a compositing manager runs it keeps every frame itself.
+void TestCapture::framesKeptOnce() {
+    if (const QString why = noOwnPixels(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    xcb_connection_t* c =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto cm = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
+    const auto owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, cm->atom), nullptr);
+    const bool composited = owner->owner != XCB_WINDOW_NONE;
+    std::free(cm);
+    std::free(owner);
+    if (composited)
+        QSKIP("a compositing manager keeps every frame");
+    ChartFixture chart;
+    QVERIFY(showActive(chart));
+    for (int round = 1; round <= 3; ++round)
+        QVERIFY(!print(chart).isNull());
+    // The frame is the window of the root that holds the chart's.
+    xcb_window_t frame = xcb_window_t(chart.window.winId());
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        QVERIFY(tree);
+        const bool top = tree->parent == tree->root;
+        if (!top)
+            frame = tree->parent;
+        std::free(tree);
+        if (top)
+            break;
+    }
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixmap));
+    QVERIFY2(!error, "the frame was not kept at all");
+    xcb_free_pixmap(c, pixmap);
+    error = xcb_request_check(
+        c, xcb_composite_unredirect_window_checked(c, frame, XCB_COMPOSITE_REDIRECT_AUTOMATIC));
+    QVERIFY(!error);
+    error = xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixmap));
+    QVERIFY2(error, "the frame is still kept: it was asked for more than once");
+    std::free(error);
 }
 
 int main(int argc, char* argv[]) {
