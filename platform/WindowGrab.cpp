@@ -154,11 +154,11 @@ bool WindowGrab::settle(QWidget* window, int timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!drawnByWindowManager(timeoutMs))
         return false;
-    // The window paints all of itself at once, not at the next idle moment,
-    // in the state the focus left it; the server has the pixels when it
-    // answers the round trip.
+    // The window paints what changed (the focus came back) at once, not at
+    // the next idle moment: the server keeps the rest of its pixels. It has
+    // them when it answers the round trip.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    window->repaint();
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
     X11::roundTrip();
     // The window manager redraws its own frame where the dialog lay.
     return drawnByWindowManager(timeoutMs);
