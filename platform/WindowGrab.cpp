@@ -67,15 +67,18 @@ QImage onPaper(const QImage& image) {
     return paper;
 }
 
-// Mutter paints the rounded top corners of its title bar over nothing, in a
+// Mutter (GNOME Shell's too) paints the rounded top corners of its title bar over nothing, in a
 // frame without alpha, and its compositor leaves out what lies outside them:
 // in the frame window's pixels they stand on black. Each pixel of the two
 // corner squares is put on white by how much of the title bar's colour it
 // holds, that colour being the one beside the square in the same row.
-QImage mutterCornersOnPaper(QImage frame, qreal ratio) {
+QImage mutterCornersOnPaper(QImage frame, QWidget* window) {
     if (frame.hasAlphaChannel() || !X11::composited() ||
-        X11::windowManagerName() != QLatin1String("Mutter"))
+        !QStringList{QStringLiteral("Mutter"), QStringLiteral("GNOME Shell")}.contains(
+            X11::windowManagerName()) ||
+        frame.size() != X11::frameRect(window, false).size())
         return frame;
+    const qreal ratio = window->devicePixelRatio();
     const int size = std::min({int(std::lround(8 * ratio)), frame.width() / 2, frame.height()});
     frame = frame.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
@@ -186,9 +189,9 @@ QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int
         qCInfo(logCapture, "no picture: %ls", qUtf16Printable(error));
         return image;
     }
-    if (!clientOnly && part.topLeft().isNull() && part.size() == frameSize(window))
-        return mutterCornersOnPaper(onPaper(image), window->devicePixelRatio());
-    return onPaper(image);
+    if (clientOnly || !part.topLeft().isNull())
+        return onPaper(image);
+    return mutterCornersOnPaper(onPaper(image), window);
 }
 
 double WindowGrab::dotsPerInch(const QWidget* window) {

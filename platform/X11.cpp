@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -31,18 +32,25 @@ template <typename Reply> Owned<Reply> owned(Reply* reply) {
     return Owned<Reply>(reply, &std::free);
 }
 
-// The atoms of the names, asked for all at once before any answer is awaited.
+// The atoms of the names, asked for all at once before any answer is awaited,
+// and each only once: an atom stands as long as the server.
 std::vector<xcb_atom_t> atoms(xcb_connection_t* c, const QStringList& names) {
-    std::vector<xcb_intern_atom_cookie_t> cookies;
+    static QHash<QString, xcb_atom_t> known;
+    std::vector<std::pair<QString, xcb_intern_atom_cookie_t>> asked;
     for (const QString& name : names) {
+        if (known.contains(name))
+            continue;
         const QByteArray latin = name.toLatin1();
-        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(latin.size()), latin.constData()));
+        asked.emplace_back(name, xcb_intern_atom(c, 0, uint16_t(latin.size()), latin.constData()));
+    }
+    for (const auto& [name, cookie] : asked) {
+        const auto reply = owned(xcb_intern_atom_reply(c, cookie, nullptr));
+        if (reply)
+            known.insert(name, reply->atom);
     }
     std::vector<xcb_atom_t> result;
-    for (const xcb_intern_atom_cookie_t& cookie : cookies) {
-        const auto reply = owned(xcb_intern_atom_reply(c, cookie, nullptr));
-        result.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
-    }
+    for (const QString& name : names)
+        result.push_back(known.value(name, XCB_ATOM_NONE));
     return result;
 }
 
@@ -228,9 +236,12 @@ QRect X11::frameRect(QWidget* window, bool clientOnly) {
     if (!c)
         return {};
     const xcb_window_t id = xcb_window_t(window->winId());
-    const auto geometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-    const auto origin = owned(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, root(c), 0, 0), nullptr));
+    // All asked before any answer is awaited.
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, id);
+    const xcb_translate_coordinates_cookie_t originAsked =
+        xcb_translate_coordinates(c, id, root(c), 0, 0);
+    const auto geometry = owned(xcb_get_geometry_reply(c, geometryAsked, nullptr));
+    const auto origin = owned(xcb_translate_coordinates_reply(c, originAsked, nullptr));
     if (!geometry || !origin)
         return {};
     const QRect client(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
@@ -461,15 +472,18 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
                      .arg(refused->error_code);
         return {};
     }
-    const auto pixmapGeometry =
-        owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixels), nullptr));
-    const auto frameGeometry =
-        owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
-    const auto attributes =
-        owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, frame), nullptr));
-    const auto clientGeometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-    const auto origin = owned(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, frame, 0, 0), nullptr));
+    // All asked before any answer is awaited.
+    const xcb_get_geometry_cookie_t pixmapAsked = xcb_get_geometry(c, pixels);
+    const xcb_get_geometry_cookie_t frameAsked = xcb_get_geometry(c, frame);
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, frame);
+    const xcb_get_geometry_cookie_t clientAsked = xcb_get_geometry(c, id);
+    const xcb_translate_coordinates_cookie_t originAsked =
+        xcb_translate_coordinates(c, id, frame, 0, 0);
+    const auto pixmapGeometry = owned(xcb_get_geometry_reply(c, pixmapAsked, nullptr));
+    const auto frameGeometry = owned(xcb_get_geometry_reply(c, frameAsked, nullptr));
+    const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesAsked, nullptr));
+    const auto clientGeometry = owned(xcb_get_geometry_reply(c, clientAsked, nullptr));
+    const auto origin = owned(xcb_translate_coordinates_reply(c, originAsked, nullptr));
     QImage image;
     if (!pixmapGeometry || !frameGeometry || !attributes || !clientGeometry || !origin) {
         *error = QStringLiteral("the window or its frame is gone");
