@@ -319,19 +319,21 @@ void TestWindow::legendReadable() {
     QVERIFY(Contrast::ratio(caption->palette().color(QPalette::WindowText), background) >= 4.5);
 }
 
-// The middle of every connector's vertical bar shows the line colour on the
-// rendered window.
+// Every connector line shows the line colour on the rendered window at a
+// quarter, half and three quarters of its length.
 void TestWindow::connectorsVisible() {
     ChartFixture chart;
     const QImage image = chart.window.grab().toImage();
     const QColor background = chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
     for (const auto& connector : connectorLines) {
         for (const auto& line : connector) {
-            const QPoint middle(int((line[0] + line[2]) / 2.0 / 15),
-                                int((line[1] + line[3]) / 2.0 / 15));
-            const QColor seen = image.pixelColor(middle);
-            QVERIFY2(Contrast::ratio(seen, background) >= 3.0,
-                     qPrintable(QStringLiteral("line at %1,%2").arg(middle.x()).arg(middle.y())));
+            for (double along : {0.25, 0.5, 0.75}) {
+                const QPoint at(int((line[0] + along * (line[2] - line[0])) / 15),
+                                int((line[1] + along * (line[3] - line[1])) / 15));
+                const QColor seen = image.pixelColor(at);
+                QVERIFY2(Contrast::ratio(seen, background) >= 3.0,
+                         qPrintable(QStringLiteral("line at %1,%2").arg(at.x()).arg(at.y())));
+            }
         }
     }
 }
