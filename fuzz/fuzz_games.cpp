@@ -57,8 +57,8 @@ constexpr Letter letters[] = {
     {{0x00E9}, 0xE9}, {{0x00FF}, 0xFF}, {{0x0141}, -1},   {{0x674E}, -1},   {{0xD83D, 0xDE00}, -1},
 };
 
-// The rounds: their sections' numbers and matches, and the object names of
-// their captions.
+// The matches of each round, from the round of 16 ("Round1") to the final
+// ("Round4"), and the object names of their captions.
 constexpr std::array<int, 4> matchesOf{8, 4, 2, 1};
 QString captionName(std::size_t round, int match) {
     return round == 3 ? QStringLiteral("lblMatch2")
