@@ -42,6 +42,7 @@ class TestWindow : public QObject {
 private slots:
     void commandsAreAnnounced();
     void updateTellsWhatIsNew();
+    void sentenceIsTheClicks();
     void frame();
     void centredOnScreen();
     void freshChart();
@@ -419,6 +420,24 @@ void TestWindow::updateTellsWhatIsNew() {
         chart.click("cmdUpdate");
         QCOMPARE(told(chart.window), QLatin1String(step.sentence));
     }
+}
+
+// The sentence tells what the click did, also when it is asked for after the
+// chart has changed since.
+void TestWindow::sentenceIsTheClicks() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    ChartFixture::type(chart.name(2, 0), "Ann");
+    ChartFixture::type(chart.score(2, 0), "3");
+    ChartFixture::type(chart.name(2, 1), "Bob");
+    ChartFixture::type(chart.score(2, 1), "1");
+    chart.click("cmdUpdate");
+    chart.winner()->clear();
+    ChartFixture::type(chart.winner(), "Zed");
+    ChartFixture::type(chart.score(2, 1), "5");
+    QCOMPARE(told(chart.window),
+             QLatin1String("Update: Final: 1 of 1 settled; Ann won match 1. Champion: Ann."));
 }
 
 QTEST_MAIN(TestWindow)
