@@ -148,12 +148,26 @@ const int connectorLines[15][4][4] = {
      {8370, 4290, 8550, 4290}},
 };
 
+// What a screen reader is told: the window's notification, as assistive
+// technologies see it, holds the last command's sentence and takes no room.
+QString told(frmVorrel& window) {
+    auto* notification = window.findChild<QWidget*>("announcement");
+    QAccessibleInterface* object =
+        notification ? QAccessible::queryAccessibleInterface(notification) : nullptr;
+    if (!object || object->role() != QAccessible::Notification || !notification->isVisible() ||
+        !notification->rect().isEmpty())
+        return QStringLiteral("<no notification>");
+    return object->text(QAccessible::Name);
+}
+
 } // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
 private slots:
     void commandsAreAnnounced();
+    void updateTellsWhatIsNew();
+    void sentenceIsTheClicks();
     void frame();
     void centredOnScreen();
     void freshChart();
@@ -542,15 +556,6 @@ void TestWindow::commandsAreAnnounced() {
     ChartFixture::type(chart.score(16, 0), "3");
     ChartFixture::type(chart.name(16, 1), "Bob");
     ChartFixture::type(chart.score(16, 1), "1");
-    const auto told = [&chart]() -> QString {
-        auto* notification = chart.window.findChild<QWidget*>("announcement");
-        QAccessibleInterface* object =
-            notification ? QAccessible::queryAccessibleInterface(notification) : nullptr;
-        if (!object || object->role() != QAccessible::Notification || !notification->isVisible() ||
-            !notification->rect().isEmpty())
-            return QStringLiteral("<no notification>");
-        return object->text(QAccessible::Name);
-    };
     QPushButton* update = chart.button("cmdUpdate");
     update->setFocus();
     const struct {
@@ -562,10 +567,62 @@ void TestWindow::commandsAreAnnounced() {
     };
     for (const auto& [key, sentence] : presses) {
         QTest::keyClick(update, key);
-        QCOMPARE(told(), QLatin1String(sentence));
+        QCOMPARE(told(chart.window), QLatin1String(sentence));
         QCOMPARE(QApplication::focusWidget(), update);
     }
     QVERIFY(chart.name(16, 0)->isReadOnly());
+}
+
+// Each "Update" tells the matches it settled anew, a tie as well as a win,
+// and a click that changes nothing says so.
+void TestWindow::updateTellsWhatIsNew() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    const QStringList names{"Ann", "Bob", "Cid", "Dee"};
+    for (int slot = 0; slot < names.size(); ++slot)
+        ChartFixture::type(chart.name(16, slot), names[slot]);
+    const struct {
+        int slot;
+        const char* score;
+        const char* sentence;
+    } steps[] = {
+        {0, "3", nullptr},
+        {1, "1", nullptr},
+        {2, "2", nullptr},
+        {3, "2", "Update: Round of 16: 2 of 8 settled; Ann won match 1, match 2 tied."},
+        {-1, nullptr, "Update: Round of 16: 2 of 8 settled. Nothing new."},
+        {1, "5", "Update: Round of 16: 2 of 8 settled; Bob won match 1."},
+        {2, "7", "Update: Round of 16: 2 of 8 settled; Cid won match 2."},
+    };
+    for (const auto& step : steps) {
+        if (step.slot >= 0) {
+            chart.score(16, step.slot)->clear();
+            ChartFixture::type(chart.score(16, step.slot), step.score);
+        }
+        if (!step.sentence)
+            continue;
+        chart.click("cmdUpdate");
+        QCOMPARE(told(chart.window), QLatin1String(step.sentence));
+    }
+}
+
+// The sentence tells what the click did, also when it is asked for after the
+// chart has changed since.
+void TestWindow::sentenceIsTheClicks() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    ChartFixture::type(chart.name(2, 0), "Ann");
+    ChartFixture::type(chart.score(2, 0), "3");
+    ChartFixture::type(chart.name(2, 1), "Bob");
+    ChartFixture::type(chart.score(2, 1), "1");
+    chart.click("cmdUpdate");
+    chart.winner()->clear();
+    ChartFixture::type(chart.winner(), "Zed");
+    ChartFixture::type(chart.score(2, 1), "5");
+    QCOMPARE(told(chart.window),
+             QLatin1String("Update: Final: 1 of 1 settled; Ann won match 1. Champion: Ann."));
 }
 
 QTEST_MAIN(TestWindow)
