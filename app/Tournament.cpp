@@ -3,8 +3,11 @@
 
 #include "platform/Number.h"
 
+// Upper-casing gives "BYE" from the three letters b, y and e in either case
+// and from nothing else (no other character's upper case holds only these
+// letters), so the name is compared in place instead of upper-cased.
 bool Tournament::isBye(const QString& name) {
-    return name.toUpper() == QLatin1String("BYE");
+    return name.size() == 3 && name.compare(QLatin1String("BYE"), Qt::CaseInsensitive) == 0;
 }
 
 Tournament::Judgement Tournament::judge(const Pair& pair) {

@@ -255,24 +255,20 @@ void frmVorrel::cmdUpdateClick() {
     for (std::size_t r = 0; r < rounds.size(); ++r)
         for (std::size_t i = 0; i < rounds[r].names.size(); i += 2)
             results[r].push_back(judgePair(rounds[r], i));
-    ScreenReader::announce(this, Announcements::update(results, txtWinner->text()));
+    ScreenReader::announce(this, [results = std::move(results), champion = txtWinner->text()] {
+        return Announcements::update(results, champion);
+    });
 }
 
 // Settles pair i (slots i and i + 1, match i / 2) of a round as the rules
 // judge it: the winner goes on and both its boxes turn green, the loser's
 // turn back to the player's and the score's colour, a tie turns all four
-// blue. Each coloured box also says its state to a screen reader.
+// blue. Each coloured box also says its state to a screen reader. A box
+// already showing what the rules say is left alone, so a click that settles
+// nothing new writes nothing; what did change is what the click settled anew.
 Announcements::Match frmVorrel::judgePair(const Round& round, std::size_t i) {
     TextBox* const first[] = {round.names[i], round.scores[i]};
     TextBox* const second[] = {round.names[i + 1], round.scores[i + 1]};
-    // What the match showed before: its boxes' states and the name gone on.
-    const auto result = [&] {
-        QStringList seen{round.next[i / 2]->text()};
-        for (const TextBox* box : {first[0], first[1], second[0], second[1]})
-            seen << box->accessibleDescription();
-        return seen;
-    };
-    const QStringList before = result();
     first[0]->setReadOnly(true);
     second[0]->setReadOnly(true);
     const Tournament::Judgement judged = Tournament::judge(
@@ -283,9 +279,14 @@ Announcements::Match frmVorrel::judgePair(const Round& round, std::size_t i) {
     if (second[1]->text() != judged.secondScore)
         second[1]->setText(judged.secondScore);
 
-    const auto paint = [](TextBox* box, Colour::Bgr colour, const QString& state) {
+    // Whether a box's state or the name gone on differs from before.
+    bool changed = false;
+    const auto paint = [&changed](TextBox* box, Colour::Bgr colour, const QString& state) {
         box->setBackColor(colour);
-        box->setAccessibleDescription(state);
+        if (box->accessibleDescription() != state) {
+            box->setAccessibleDescription(state);
+            changed = true;
+        }
     };
     const auto settle = [&](TextBox* const(&winner)[2], TextBox* const(&loser)[2]) {
         paint(winner[0], clrWinner, QStringLiteral("winner"));
@@ -310,9 +311,13 @@ Announcements::Match frmVorrel::judgePair(const Round& round, std::size_t i) {
     case Outcome::ByeGoesOn:
         break;
     }
-    if (judged.outcome != Outcome::Open && judged.outcome != Outcome::Tie)
-        round.next[i / 2]->setText(judged.advancing);
-    return {judged.outcome, judged.advancing, result() != before};
+    TextBox* const next = round.next[i / 2];
+    if (judged.outcome != Outcome::Open && judged.outcome != Outcome::Tie &&
+        next->text() != judged.advancing) {
+        next->setText(judged.advancing);
+        changed = true;
+    }
+    return {judged.outcome, judged.advancing, changed};
 }
 
 void frmVorrel::Shuffle(std::span<QString> list, int count) {
@@ -335,8 +340,9 @@ void frmVorrel::cmdRandPlayersClick() {
     const std::array<QString, 16> draw = Tournament::packDraw(players);
     for (std::size_t i = 0; i < draw.size(); ++i)
         txtVorrel16Name[i]->setText(draw[i]);
-    ScreenReader::announce(this,
-                           Announcements::draw(QStringList(draw.cbegin(), draw.cend()), before));
+    ScreenReader::announce(this, [after = QStringList(draw.cbegin(), draw.cend()), before] {
+        return Announcements::draw(after, before);
+    });
 }
 
 // Draws a game for each of the 15 matches from games.ini beside the program,
@@ -371,9 +377,9 @@ void frmVorrel::cmdRandMatchesClick() {
         for (int k = 0; k < matches; ++k)
             round.captions[k]->setText(pool[k]);
     }
-    const QStringList after = allCaptions();
-    ScreenReader::announce(this,
-                           Announcements::games(after.first(lblMatch16.size()), after, before));
+    ScreenReader::announce(this, [after = allCaptions(), before, roundOf16 = lblMatch16.size()] {
+        return Announcements::games(after.first(roundOf16), after, before);
+    });
 }
 
 std::vector<TextBox*> frmVorrel::chartFileBoxes() const {
@@ -400,7 +406,8 @@ void frmVorrel::cmdSaveClick() {
     const QString error = ChartFile::save(path, texts);
     if (!error.isEmpty())
         return Desktop::showMessage(this, QStringLiteral("Error: ") + error);
-    ScreenReader::announce(this, Announcements::saved(QFileInfo(path).fileName()));
+    ScreenReader::announce(
+        this, [name = QFileInfo(path).fileName()] { return Announcements::saved(name); });
 }
 
 // Reads and checks the whole file before any box changes, so a file that
@@ -421,7 +428,9 @@ void frmVorrel::cmdLoadClick() {
         changed = changed || boxes[line]->text() != chart.lines[int(line)];
         boxes[line]->setText(chart.lines[int(line)]);
     }
-    ScreenReader::announce(this, Announcements::loaded(QFileInfo(path).fileName(), changed));
+    ScreenReader::announce(this, [name = QFileInfo(path).fileName(), changed] {
+        return Announcements::loaded(name, changed);
+    });
     // A name in the round of 8 means the draw has been played from. Only
     // spaces count as blank here.
     for (const TextBox* name : txtVorrel8Name) {

@@ -22,9 +22,13 @@
 
 namespace {
 
-double medianMicroseconds(int runs, const std::function<void()>& work) {
+// The median time of work; prepare, when given, runs untimed before each run.
+double medianMicroseconds(int runs, const std::function<void()>& work,
+                          const std::function<void(int)>& prepare = {}) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare(i);
         QElapsedTimer timer;
         timer.start();
         work();
@@ -139,6 +143,15 @@ int main(int argc, char* argv[]) {
         boxes[i]->setText(i % 2 ? QString::number(i) : QStringLiteral("Entrant %1").arg(i));
     report("Update, every match settled",
            medianMicroseconds(1000, [&] { button("cmdUpdate")->click(); }));
+    // The scores turned round before each click: every match has a new
+    // winner, whose boxes and name going on are all written anew.
+    report("Update, every match settled anew",
+           medianMicroseconds(
+               1000, [&] { button("cmdUpdate")->click(); },
+               [&](int run) {
+                   for (int i = 1; i < boxes.size(); i += 2)
+                       boxes[i]->setText(QString::number(run % 2 ? 1000 - i : i));
+               }));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.vorrel");

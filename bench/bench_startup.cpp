@@ -2,8 +2,9 @@
 // Start-up benchmark: for each program named on the command line, in turn and
 // alternating, starts it on the X server of $DISPLAY and measures the time
 // from the start of the process to the first frame painted on the screen, and
-// the process's peak resident memory. Prints the medians of the runs, and the
-// last program's against the one before it.
+// the process's peak resident memory. Prints the medians of the runs, and
+// those of each program after the second against the second's (the window
+// with one line of text).
 //
 // A frame counts as painted when the middle of the program's window shows
 // anything but black (the server is run with a black root window, which an
@@ -153,14 +154,9 @@ int main(int argc, char* argv[]) {
     for (int p = 0; p < programs; ++p)
         std::printf("%-40s %18.1f %18.1f\n", argv[2 + p], median(times[p]),
                     median(memory[p]) / 1024);
-    // The last program against the one before it: the program against the
-    // window with one line of text.
-    if (programs >= 2) {
-        const int last = programs - 1, base = programs - 2;
-        std::printf("%s against %s: %.2fx the time, %.2fx the memory\n", argv[2 + last],
-                    argv[2 + base], median(times[last]) / median(times[base]),
-                    median(memory[last]) / median(memory[base]));
-    }
+    for (int p = 2; p < programs; ++p)
+        std::printf("%s against %s: %.2fx the time, %.2fx the memory\n", argv[2 + p], argv[3],
+                    median(times[p]) / median(times[1]), median(memory[p]) / median(memory[1]));
     xcb_disconnect(c);
     return 0;
 }

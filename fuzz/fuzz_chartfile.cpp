@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QStringList lines = ChartFile::decode(bytes);
-    if (lines.size() > ChartFile::lineCount)
+    if (lines.size() > 61)
         abort();
-    while (lines.size() < ChartFile::lineCount)
+    while (lines.size() < 61)
         lines << QString();
     if (ChartFile::decode(ChartFile::encode(lines)) != lines)
         abort();

@@ -1,97 +1,287 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzzes "Randomize Games" on the real window, from any bytes as games.ini
-// beside the program to the 15 match captions. The fuzzer reads the games
-// list itself, by a plain reading of the rules below, and checks each
-// caption against it: at most 254 whole characters, a game of its round's
-// list, no game on more matches than the pool holds copies of it, or, for a
-// round without games, empty or a caption of the round before.
-//
-// The rules, as the games list's users write it:
-// - lines end at CR LF, CR or LF; blanks at either end of a line do not
-//   count; an empty line, or one whose first character is ";", is skipped;
-// - a line that starts with "[" and holds a "]" opens the section named
-//   between them (the last "]"), blanks round the name not counting; names
-//   match without regard to case, and only the first section of a name is
-//   read;
-// - any other line is key=value at its first "=" (a line without one is a
-//   key with an empty value); blanks round key and value do not count, a
-//   value in a matching pair of quotes loses them; keys match without regard
-//   to case, and the first line of a key wins;
-// - a round's list is the values of the keys "1", "2", ... up to the first
-//   missing or empty one, each cut to 254 characters (253 where the cut would
-//   split a surrogate pair);
-// - with g games for M matches the pool holds the list ceil(M / g) times.
+// Fuzzes "Randomize Games" on the real window with games lists that it
+// writes itself, so that it knows the answer. From the input it chooses
+// first the games of each round, then how the list spells them: the order of
+// the sections and of the keys, the case of the section names, blanks round
+// names, keys and values, quotes round a value, comments, blank lines, lines
+// that must not count (a key before any section, other sections, a second
+// section of a round's name, a second line of a key, keys after the list has
+// ended, a key with a leading zero), the line ends (CR LF, LF or CR) and the
+// encoding (Windows-1252, UTF-8 with or without its mark, UTF-16 of either
+// order with its mark). Each round's 15 captions are then checked against
+// the games chosen for it:
+// - a round with g games over its M matches shows games of its list, none
+//   more often than the pool holds it: the list ceil(M / g) times over; a
+//   game longer than a caption holds shows its first 254 characters (253
+//   where the cut would split a surrogate pair);
+// - a round without games: the round of 16 shows eight empty captions; a
+//   later round one empty caption and, in some order, the captions of
+//   matches 1 to M - 1 of the round before; the final one empty caption.
 #include "FuzzInput.h"
-#include "app/ChartLayout.h"
 #include "app/frmVorrel.h"
-#include "platform/TextCodec.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
 #include <vector>
 
 namespace {
 
+// The letters games are spelled with: one character each (a surrogate pair
+// for the one beyond the first plane), with its byte in Windows-1252, or -1
+// where the code page has none. The bytes from 0x80 to 0x9F are those of the
+// code page's published mapping, its five unassigned bytes read as the C1
+// controls of the same number; from 0xA0 on a byte is its own character.
+// "#" is no letter: it marks the lines that must not count.
+struct Letter {
+    char16_t units[2];
+    int windows1252;
+};
+constexpr Letter letters[] = {
+    {{u'a'}, 'a'},    {{u'Z'}, 'Z'},    {{u'7'}, '7'},    {{u' '}, ' '},    {{u'\t'}, '\t'},
+    {{u'='}, '='},    {{u';'}, ';'},    {{u'['}, '['},    {{u']'}, ']'},    {{u'"'}, '"'},
+    {{u'\''}, '\''},  {{u'<'}, '<'},    {{u'&'}, '&'},    {{u'\0'}, 0},     {{0x20AC}, 0x80},
+    {{0x0081}, 0x81}, {{0x201A}, 0x82}, {{0x0192}, 0x83}, {{0x201E}, 0x84}, {{0x2026}, 0x85},
+    {{0x2020}, 0x86}, {{0x2021}, 0x87}, {{0x02C6}, 0x88}, {{0x2030}, 0x89}, {{0x0160}, 0x8A},
+    {{0x2039}, 0x8B}, {{0x0152}, 0x8C}, {{0x008D}, 0x8D}, {{0x017D}, 0x8E}, {{0x008F}, 0x8F},
+    {{0x0090}, 0x90}, {{0x2018}, 0x91}, {{0x2019}, 0x92}, {{0x201C}, 0x93}, {{0x201D}, 0x94},
+    {{0x2022}, 0x95}, {{0x2013}, 0x96}, {{0x2014}, 0x97}, {{0x02DC}, 0x98}, {{0x2122}, 0x99},
+    {{0x0161}, 0x9A}, {{0x203A}, 0x9B}, {{0x0153}, 0x9C}, {{0x009D}, 0x9D}, {{0x017E}, 0x9E},
+    {{0x0178}, 0x9F}, {{0x00A0}, 0xA0}, {{0x00BD}, 0xBD}, {{0x00C3}, 0xC3}, {{0x00DF}, 0xDF},
+    {{0x00E9}, 0xE9}, {{0x00FF}, 0xFF}, {{0x0141}, -1},   {{0x674E}, -1},   {{0xD83D, 0xDE00}, -1},
+};
+
+// The matches of each round, from the round of 16 ("Round1") to the final
+// ("Round4"), and the object names of their captions.
+constexpr std::array<int, 4> matchesOf{8, 4, 2, 1};
+QString captionName(std::size_t round, int match) {
+    return round == 3 ? QStringLiteral("lblMatch2")
+                      : QStringLiteral("lblMatch%1_%2").arg(16 >> round).arg(match);
+}
+
 frmVorrel* window = nullptr;
 QPushButton* randomizeGames = nullptr;
-// Each round's captions, found once.
-std::vector<QList<QLabel*>> captionLabels;
+std::array<QList<QLabel*>, 4> captionLabels;
 QWidget* notification = nullptr;
 
-using Sections = QHash<QString, QHash<QString, QString>>;
-
-// The sections named in wanted (in case-folded form), as the rules read them.
-Sections readSections(const QString& text, const QStringList& wanted) {
-    Sections sections;
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QHash<QString, QString>* reading = nullptr;
-    for (const QString& raw : lines.split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.lastIndexOf(u']');
-            if (close < 0)
-                continue;
-            const QString name = line.mid(1, close - 1).trimmed().toCaseFolded();
-            reading = !wanted.contains(name) || sections.contains(name) ? nullptr : &sections[name];
-            continue;
-        }
-        if (!reading)
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = line.left(equals < 0 ? line.size() : equals).trimmed().toCaseFolded();
-        QString value = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-            value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        if (!reading->contains(key))
-            reading->insert(key, value);
+QString chooseGame(FuzzedDataProvider& input) {
+    QString game;
+    for (int length = input.ConsumeIntegralInRange(1, 12); length > 0; --length) {
+        const Letter& letter =
+            letters[input.ConsumeIntegralInRange<std::size_t>(0, std::size(letters) - 1)];
+        game += QChar(letter.units[0]);
+        if (letter.units[1])
+            game += QChar(letter.units[1]);
     }
-    return sections;
+    // Now and then one longer than a caption holds.
+    if (input.ConsumeIntegralInRange(0, 15) == 0)
+        while (game.size() <= 254)
+            game += game;
+    return game;
 }
 
-QStringList gameList(const Sections& sections, const QString& section) {
-    const QHash<QString, QString> keys = sections.value(section.toCaseFolded());
-    QStringList list;
-    for (int key = 1; !keys.value(QString::number(key)).isEmpty(); ++key) {
-        QString game = keys.value(QString::number(key));
-        if (game.size() > 254)
-            game.truncate(game[253].isHighSurrogate() ? 253 : 254);
-        list << game;
-    }
-    return list;
+// What a caption shows of a game.
+QString shown(QString game) {
+    if (game.size() > 254)
+        game.truncate(game[253].isHighSurrogate() ? 253 : 254);
+    return game;
 }
 
-QStringList captions(std::size_t round) {
-    QStringList list;
-    for (const QLabel* caption : captionLabels[round])
-        list << caption->text();
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0);
+}
+
+QString blanks(FuzzedDataProvider& input) {
+    QString text;
+    for (int count = input.ConsumeIntegralInRange(0, 2); count > 0; --count)
+        text += input.ConsumeBool() ? u' ' : u'\t';
+    return text;
+}
+
+// A game as the value of its key: in quotes where its ends would otherwise
+// be lost (blanks, or a pair of quotes of its own), and in quotes now and
+// then where they would not.
+QString value(FuzzedDataProvider& input, const QString& game) {
+    const bool ownQuotes =
+        (game.front() == u'"' || game.front() == u'\'') && game.back() == game.front();
+    const bool quoted =
+        isBlank(game.front()) || isBlank(game.back()) || ownQuotes || input.ConsumeBool();
+    if (!quoted)
+        return game;
+    const QChar quote = input.ConsumeBool() ? u'"' : u'\'';
+    return quote + game + quote;
+}
+
+QString keyLine(FuzzedDataProvider& input, const QString& key, const QString& text) {
+    return blanks(input) + key + blanks(input) + u'=' + blanks(input) + text + blanks(input);
+}
+
+QString sectionLine(FuzzedDataProvider& input, const QString& name) {
+    QString spelled;
+    for (QChar c : name)
+        spelled += input.ConsumeBool() ? c.toUpper() : c.toLower();
+    QString line = blanks(input) + u'[' + blanks(input) + spelled + blanks(input) + u']';
+    if (input.ConsumeBool())
+        line += blanks(input) + QStringLiteral("; #a note");
+    return line;
+}
+
+// Puts line at a place of lines chosen by the input.
+void insertSomewhere(FuzzedDataProvider& input, QStringList& lines, const QString& line) {
+    lines.insert(input.ConsumeIntegralInRange<qsizetype>(0, lines.size()), line);
+}
+
+// The lines of one round's section: its games' keys in some order, with lines
+// that must not count among them.
+QStringList sectionLines(FuzzedDataProvider& input, const QStringList& games) {
+    QStringList lines;
+    for (qsizetype i = 0; i < games.size(); ++i)
+        lines << keyLine(input, QString::number(i + 1), value(input, games[i]));
+    for (qsizetype i = lines.size() - 1; i > 0; --i)
+        lines.swapItemsAt(i, input.ConsumeIntegralInRange<qsizetype>(0, i));
+    const QString after = QString::number(games.size() + 1);
+    const QString past = QString::number(games.size() + 2);
+    const QString decoys[] = {
+        blanks(input) + QStringLiteral(";1=#comment"),
+        blanks(input),
+        keyLine(input, QStringLiteral("01"), QStringLiteral("#leading zero")),
+        keyLine(input, QStringLiteral("x"), QStringLiteral("#not a number")),
+        keyLine(input, past, QStringLiteral("#after the end")),
+        keyLine(input, after, QString()),
+        blanks(input) + after,
+    };
+    for (const QString& decoy : decoys)
+        if (input.ConsumeIntegralInRange(0, 3) == 0)
+            insertSomewhere(input, lines, decoy);
+    // A second line of a key: the first one counts.
+    if (!games.isEmpty() && input.ConsumeBool())
+        lines << keyLine(input,
+                         QString::number(input.ConsumeIntegralInRange<qsizetype>(1, games.size())),
+                         QStringLiteral("#second line"));
+    return lines;
+}
+
+// The whole games list as lines.
+QStringList listLines(FuzzedDataProvider& input, const std::array<QStringList, 4>& games) {
+    QList<QStringList> sections;
+    QStringList repeated;
+    for (std::size_t round = 0; round < games.size(); ++round) {
+        const QString name = QStringLiteral("Round%1").arg(round + 1);
+        // A round without games may also have no section at all.
+        if (games[round].isEmpty() && input.ConsumeBool())
+            continue;
+        sections << (QStringList{sectionLine(input, name)} + sectionLines(input, games[round]));
+        if (input.ConsumeIntegralInRange(0, 3) == 0)
+            repeated << sectionLine(input, name) << QStringLiteral("1=#second section");
+    }
+    for (const char* other : {"Round5", "Round01", "Round 1", "Games"})
+        if (input.ConsumeIntegralInRange(0, 3) == 0)
+            sections << QStringList{sectionLine(input, QLatin1String(other)),
+                                    QStringLiteral("1=#other section")};
+    for (qsizetype i = sections.size() - 1; i > 0; --i)
+        sections.swapItemsAt(i, input.ConsumeIntegralInRange<qsizetype>(0, i));
+    QStringList lines;
+    if (input.ConsumeBool())
+        lines << QStringLiteral("; #games for the club night");
+    if (input.ConsumeBool())
+        lines << QStringLiteral("1=#before any section");
+    for (const QStringList& section : sections)
+        lines += section;
+    return lines + repeated;
+}
+
+QString joined(FuzzedDataProvider& input, const QStringList& lines) {
+    static const QString ends[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
+                                   QStringLiteral("\r")};
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (i + 1 < lines.size() || input.ConsumeBool())
+            text += ends[input.ConsumeIntegralInRange(0, 2)];
+    }
+    return text;
+}
+
+// The text in Windows-1252, where every character has a byte there and the
+// bytes cannot be taken for UTF-8 (no byte that starts a UTF-8 sequence
+// followed by one that continues it), which the program would read as such.
+std::optional<QByteArray> inWindows1252(const QString& text) {
+    static const std::vector<int> bytes = [] {
+        std::vector<int> table(0x10000, -1);
+        for (int ascii = 0; ascii < 0x80; ++ascii)
+            table[std::size_t(ascii)] = ascii;
+        for (const Letter& letter : letters)
+            if (letter.units[1] == 0)
+                table[letter.units[0]] = letter.windows1252;
+        return table;
+    }();
+    QByteArray encoded(text.size(), Qt::Uninitialized);
+    int last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int byte = bytes[text[i].unicode()];
+        if (byte < 0 || (last >= 0xC2 && last <= 0xF4 && byte >= 0x80 && byte <= 0xBF))
+            return std::nullopt;
+        encoded[i] = char(byte);
+        last = byte;
+    }
+    return encoded;
+}
+
+QByteArray inUtf16(const QString& text, bool bigEndian) {
+    QByteArray bytes(2 + 2 * text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    *out++ = bigEndian ? '\xFE' : '\xFF';
+    *out++ = bigEndian ? '\xFF' : '\xFE';
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        *out++ = bigEndian ? high : low;
+        *out++ = bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// The text in an encoding the input chooses; UTF-8 where it chose
+// Windows-1252 and the code page cannot hold the text.
+QByteArray encoded(FuzzedDataProvider& input, const QString& text) {
+    switch (input.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+        if (const auto windows = inWindows1252(text))
+            return *windows;
+        return text.toUtf8();
+    case 1:
+        return text.toUtf8();
+    case 2:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case 3:
+        return inUtf16(text, false);
+    default:
+        return inUtf16(text, true);
+    }
+}
+
+// A list of captions as it can be printed: control characters as \xNN.
+QByteArray printable(const QStringList& captions) {
+    QString text;
+    for (QChar c : captions.join(u'|'))
+        text += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'))
+                                   : QString(c);
+    return text.toUtf8();
+}
+
+[[noreturn]] void fail(std::size_t round, const QStringList& expected, const QStringList& seen) {
+    fprintf(stderr, "round %zu: expected from [%s], shown [%s]\n", round + 1,
+            printable(expected).constData(), printable(seen).constData());
+    abort();
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
     return list;
 }
 
@@ -109,17 +299,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         abort();
     window = new frmVorrel;
     randomizeGames = window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"));
-    for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round) {
-        captionLabels.emplace_back();
-        for (std::size_t match = 0; match < ChartLayout::rounds[round].captionsAt.size(); ++match) {
-            auto* caption = window->findChild<QLabel*>(ChartLayout::captionName(round, match));
-            if (!caption)
-                abort();
-            captionLabels.back() << caption;
-        }
-    }
     if (!randomizeGames)
         abort();
+    for (std::size_t round = 0; round < matchesOf.size(); ++round)
+        for (int match = 0; match < matchesOf[round]; ++match) {
+            auto* caption = window->findChild<QLabel*>(captionName(round, match));
+            if (!caption)
+                abort();
+            captionLabels[round] << caption;
+        }
     // The first caption set loads the fonts, which stay loaded: not a leak of an input's.
     randomizeGames->click();
     notification = window->findChild<QWidget*>(QStringLiteral("announcement"));
@@ -129,36 +317,40 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    writeInputFile("games.ini", bytes);
+    FuzzedDataProvider input(data, size);
+    std::array<QStringList, 4> games;
+    for (QStringList& round : games)
+        for (int count = input.ConsumeIntegralInRange(0, 12); count > 0; --count)
+            round << chooseGame(input);
+    const QString text = joined(input, listLines(input, games));
+    writeInputFile("games.ini", encoded(input, text));
     randomizeGames->click();
 
-    // The rounds' sections, by their case-folded names.
-    static const QStringList rounds = [] {
-        QStringList names;
-        for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round)
-            names << QStringLiteral("round%1").arg(round + 1);
-        return names;
-    }();
-    // The program reads at most 1 MiB of a games list; a larger one has no games.
-    const Sections sections =
-        bytes.size() > (1 << 20) ? Sections() : readSections(TextCodec::decode(bytes), rounds);
     QStringList before;
-    for (std::size_t round = 0; round < ChartLayout::rounds.size(); ++round) {
-        const QStringList list = gameList(sections, rounds[qsizetype(round)]);
-        const QStringList shown = captions(round);
-        const qsizetype copies =
-            list.isEmpty() ? 0 : (shown.size() + list.size() - 1) / list.size();
-        for (const QString& caption : shown) {
-            if (caption.size() > 254 || TextCodec::withoutLoneSurrogates(caption) != caption)
-                abort();
-            const bool fromList =
-                list.contains(caption) && shown.count(caption) <= copies * list.count(caption);
-            const bool leftOver = list.isEmpty() && (caption.isEmpty() || before.contains(caption));
-            if (!fromList && !leftOver)
-                abort();
+    for (std::size_t round = 0; round < games.size(); ++round) {
+        QStringList seen;
+        for (const QLabel* caption : captionLabels[round])
+            seen << caption->text();
+        const int matches = matchesOf[round];
+        if (!games[round].isEmpty()) {
+            // Each caption takes one entry of the pool.
+            QStringList pool;
+            const qsizetype copies = (matches + games[round].size() - 1) / games[round].size();
+            for (qsizetype copy = 0; copy < copies; ++copy)
+                for (const QString& game : games[round])
+                    pool << shown(game);
+            QStringList left = pool;
+            for (const QString& caption : seen)
+                if (!left.removeOne(caption))
+                    fail(round, pool, seen);
+        } else {
+            const QStringList expected =
+                QStringList{QString()} +
+                (round == 0 ? QStringList(matches - 1, QString()) : before.mid(1, matches - 1));
+            if (sorted(seen) != sorted(expected))
+                fail(round, expected, seen);
         }
-        before = shown;
+        before = seen;
     }
     // The window keeps what the click wrote (the captions, the sentence for
     // a screen reader); cleared, each input frees what it allocated, so that

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,6 +32,33 @@ public:
 
 private:
     QPointer<QWidget> window;
+};
+
+// The print dialog's name for a PDF file to print to. Qt offers it in the
+// home folder unless the current folder lies under it, and takes a relative
+// name from the home folder; the program offers and takes it from the current
+// folder, where its file dialogs open too. A file chosen earlier is offered
+// again as it was.
+class PrintFileInCurrentFolder {
+public:
+    PrintFileInCurrentFolder(QPrintDialog& dialog, QPrinter& printer)
+        : printer(printer), name(dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        if (name && printer.outputFileName().isEmpty()) {
+            // Keep the file name Qt made (on X11 "print.pdf"; elsewhere none).
+            const QString file = QFileInfo(name->text()).fileName();
+            name->setText(QDir::currentPath() + u'/' + file);
+        }
+    }
+    // After OK: the file the user named, from the current folder.
+    void apply() const {
+        if (name && printer.outputFormat() == QPrinter::PdfFormat &&
+            QDir::isRelativePath(name->text()))
+            printer.setOutputFileName(QDir::current().absoluteFilePath(name->text()));
+    }
+
+private:
+    QPrinter& printer;
+    QLineEdit* const name;
 };
 
 } // namespace
@@ -70,8 +99,10 @@ bool CommonDialog::showPrinter(QWidget* owner) {
     printer.setFromTo(fromPage, toPage);
     const FocusReturns focus;
     QPrintDialog dialog(&printer, owner);
+    const PrintFileInCurrentFolder file(dialog, printer);
     if (dialog.exec() != QDialog::Accepted)
         return !cancelError;
+    file.apply();
     fromPage = qint16(printer.fromPage());
     toPage = qint16(printer.toPage());
     return true;

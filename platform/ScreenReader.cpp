@@ -17,20 +17,36 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+
+    // The last sentence told, or the one still to be made.
+    QString sentence() const { return makeSentence ? makeSentence() : accessibleName(); }
+
+    std::function<QString()> makeSentence;
+};
+
+// The notification's name is its sentence, made when asked for.
+class NotificationInterface : public QAccessibleWidget {
+public:
+    explicit NotificationInterface(Notification* notification)
+        : QAccessibleWidget(notification, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const Notification*>(widget())->sentence();
+        return QAccessibleWidget::text(t);
+    }
 };
 
 QAccessibleInterface* notificationInterface(const QString&, QObject* object) {
-    if (!object || object->objectName() != QLatin1String(notificationName) ||
-        !dynamic_cast<Notification*>(object))
+    if (!object || object->objectName() != QLatin1String(notificationName))
         return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    auto* notification = dynamic_cast<Notification*>(object);
+    return notification ? new NotificationInterface(notification) : nullptr;
 }
 
 } // namespace
 
-void ScreenReader::announce(QWidget* window, const QString& sentence) {
-    if (sentence.isEmpty())
-        return;
+void ScreenReader::announce(QWidget* window, std::function<QString()> makeSentence) {
     static const bool installed = [] {
         QAccessible::installFactory(notificationInterface);
         return true;
@@ -40,7 +56,13 @@ void ScreenReader::announce(QWidget* window, const QString& sentence) {
                                                           Qt::FindDirectChildrenOnly);
     if (!notification)
         notification = new Notification(window);
+    if (!QAccessible::isActive()) {
+        notification->makeSentence = std::move(makeSentence);
+        notification->show();
+        return;
+    }
+    notification->makeSentence = nullptr;
     notification->hide();
-    notification->setAccessibleName(sentence);
+    notification->setAccessibleName(makeSentence());
     notification->show();
 }

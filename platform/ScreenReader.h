@@ -7,16 +7,23 @@
 // no room, draws nothing and never takes the focus. Each announcement shows
 // it again, which screen readers present as a new notification (Orca 43
 // does; a changed description of the focused button, the other way, reaches
-// Orca from Qt 6.4 without its text). Where no assistive technology listens,
-// Qt sends nothing, and nothing is spoken.
+// Orca from Qt 6.4 without its text).
+//
+// Where no assistive technology listens, nothing is shown again and nothing
+// is spoken, and the sentence is not even made until something asks the
+// notification for its name: a command then costs what it did before it
+// told anyone anything.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
 namespace ScreenReader {
 
-void announce(QWidget* window, const QString& sentence);
+// makeSentence gives the sentence, from what it holds, not from the window,
+// which may have changed by the time it is asked.
+void announce(QWidget* window, std::function<QString()> makeSentence);
 
 } // namespace ScreenReader

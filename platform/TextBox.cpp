@@ -57,11 +57,18 @@ Colour::Bgr TextBox::backColor() const {
     return Colour::fromQColor(palette().color(QPalette::Base));
 }
 
+// Setting a palette resolves it against the inherited one, which costs more
+// than all else a judged match does: a box already in these colours keeps
+// the palette it has.
 void TextBox::setBackColor(Colour::Bgr colour) {
-    QPalette p = palette();
     const QColor back = Colour::toQColor(colour);
+    const QColor text = Colour::textOn(back);
+    QPalette p = palette();
+    if (testAttribute(Qt::WA_SetPalette) && p.color(QPalette::Base) == back &&
+        p.color(QPalette::Text) == text)
+        return;
     p.setColor(QPalette::Base, back);
-    p.setColor(QPalette::Text, Colour::textOn(back));
+    p.setColor(QPalette::Text, text);
     setPalette(p);
 }
 

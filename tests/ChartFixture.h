@@ -3,7 +3,6 @@
 // the tests drive it: by clicks and typed text, as a user would.
 #pragma once
 
-#include "app/ChartLayout.h"
 #include "app/frmVorrel.h"
 #include "platform/TextBox.h"
 
@@ -20,17 +19,20 @@ struct ChartFixture {
             qFatal("no control named %s", qPrintable(objectName));
         return found;
     }
-    TextBox* box(ChartLayout::BoxAt at) { return control(ChartLayout::objectName(at)); }
-    // round is the round's size: 16, 8, 4 or 2 (the final).
+    // Controls by the names the chart gives them, spelled out here rather
+    // than taken from the program: round is the round's size, 16, 8, 4 or 2
+    // (the final), and its controls are numbered from 0; the final's one
+    // caption has no number.
     TextBox* name(int round, int slot) {
-        return box({roundIndex(round), std::size_t(slot), ChartLayout::Box::Name});
+        return control(QStringLiteral("txtVorrel%1Name_%2").arg(round).arg(slot));
     }
     TextBox* score(int round, int slot) {
-        return box({roundIndex(round), std::size_t(slot), ChartLayout::Box::Score});
+        return control(QStringLiteral("txtScore%1_%2").arg(round).arg(slot));
     }
-    TextBox* winner() { return box({ChartLayout::rounds.size(), 0, ChartLayout::Box::Winner}); }
+    TextBox* winner() { return control(QStringLiteral("txtWinner")); }
     QLabel* caption(int round, int match) {
-        return control<QLabel>(ChartLayout::captionName(roundIndex(round), std::size_t(match)));
+        return control<QLabel>(round == 2 ? QStringLiteral("lblMatch2")
+                                          : QStringLiteral("lblMatch%1_%2").arg(round).arg(match));
     }
     // The object names of the 61 boxes in the chart file's order, stated
     // here rather than taken from the program: round by round from the round
@@ -54,13 +56,6 @@ struct ChartFixture {
         return control<QPushButton>(QLatin1String(objectName));
     }
     void click(const char* objectName) { QTest::mouseClick(button(objectName), Qt::LeftButton); }
-
-    static std::size_t roundIndex(int size) {
-        for (std::size_t r = 0; r < ChartLayout::rounds.size(); ++r)
-            if (ChartLayout::rounds[r].slotsAt.size() == std::size_t(size))
-                return r;
-        qFatal("no round of %d", size);
-    }
 
     // Types into a box as a user would, replacing what it held. Only plain
     // ASCII goes through key clicks; other text arrives as one key event.

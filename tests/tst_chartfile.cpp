@@ -16,6 +16,9 @@
 
 namespace {
 
+// The most characters a box holds, and the longest line Load accepts.
+constexpr int boxLength = 1024;
+
 QStringList texts(ChartFixture& chart) {
     QStringList list;
     for (TextBox* box : chart.fileBoxes())
@@ -79,6 +82,8 @@ private slots:
     void roundTrip();
     void emptyChartIs122Bytes();
     void windowsFileLoadsExactly();
+    void windows1252_data();
+    void windows1252();
     void linuxFileLoads();
     void moreThan61LinesIgnoresRest();
     void encodings_data();
@@ -170,10 +175,9 @@ void TestChartFile::roundTrip_data() {
             << marked << true;
     }
     // The longest texts a box holds, in the encoding that takes the most bytes for them.
-    QTest::newRow("longest texts")
-        << QStringList(61, QString(ChartFile::maxTextLength, 'n')) << false;
+    QTest::newRow("longest texts") << QStringList(61, QString(boxLength, 'n')) << false;
     QTest::newRow("longest texts beyond Windows-1252")
-        << QStringList(61, QString(ChartFile::maxTextLength, QChar(0x674E))) << true;
+        << QStringList(61, QString(boxLength, QChar(0x674E))) << true;
     QStringList marks = numbered("Entrant");
     marks[0] = QString(2, QChar(0xFEFF)) + "Ann";
     QTest::newRow("a name starting with U+FEFF") << marks << true;
@@ -207,11 +211,55 @@ void TestChartFile::windowsFileLoadsExactly() {
     QStringList lines = numbered("Spieler");
     lines[0] = QString::fromUtf8("Café €");
     lines[1] = QString::fromUtf8("3½");
+    lines[2] = QString::fromUtf8("O’Brien “Jr.”");
     const QString path = dir.filePath("windows.vorrel");
-    writeAll(path, "Caf\xe9 \x80\r\n3\xbd\r\n" + crlfLines(lines.mid(2)));
+    writeAll(path, "Caf\xe9 \x80\r\n3\xbd\r\nO\x92"
+                   "Brien \x93Jr.\x94\r\n" +
+                       crlfLines(lines.mid(3)));
     ChartFixture chart;
     QCOMPARE(load(chart, path), QStringList());
     QCOMPARE(texts(chart), lines);
+}
+
+// Every byte of Windows-1252 above ASCII reads as the character Windows
+// gives it and is written back as the same byte. From 0x80 to 0x9F the
+// characters are those of the code page's published mapping (Unicode's
+// CP1252.TXT); its five unassigned bytes read, as on Windows, as the C1
+// controls of the same number. From 0xA0 on, each byte is the character of
+// its own number.
+void TestChartFile::windows1252_data() {
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<QChar>("character");
+    const struct {
+        unsigned char byte;
+        char16_t character;
+    } high[] = {
+        {0x80, 0x20AC}, {0x81, 0x0081}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E},
+        {0x85, 0x2026}, {0x86, 0x2020}, {0x87, 0x2021}, {0x88, 0x02C6}, {0x89, 0x2030},
+        {0x8A, 0x0160}, {0x8B, 0x2039}, {0x8C, 0x0152}, {0x8D, 0x008D}, {0x8E, 0x017D},
+        {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C},
+        {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014}, {0x98, 0x02DC},
+        {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9D, 0x009D},
+        {0x9E, 0x017E}, {0x9F, 0x0178},
+    };
+    for (const auto& [byte, character] : high)
+        QTest::addRow("0x%X U+%04X", byte, unsigned(character)) << char(byte) << QChar(character);
+    for (int byte : {0xA0, 0xA9, 0xBD, 0xC0, 0xD7, 0xDF, 0xE9, 0xF7, 0xFF})
+        QTest::addRow("0x%X", byte) << char(byte) << QChar(byte);
+}
+
+void TestChartFile::windows1252() {
+    QFETCH(char, byte);
+    QFETCH(QChar, character);
+    const QString path = dir.filePath("byte.vorrel");
+    const QByteArray bytes =
+        "O" + QByteArray(1, byte) + "Brien\r\n" + crlfLines(numbered("Entrant", 60));
+    writeAll(path, bytes);
+    const ChartFile::Loaded loaded = ChartFile::load(path);
+    QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+    QCOMPARE(loaded.lines.value(0), QStringLiteral("O") + character + QStringLiteral("Brien"));
+    QVERIFY(ChartFile::save(path, loaded.lines).isEmpty());
+    QCOMPARE(readAll(path), bytes);
 }
 
 void TestChartFile::linuxFileLoads() {
@@ -329,7 +377,7 @@ void TestChartFile::badLoad_data() {
     QTest::newRow("60 lines") << "sixty.vorrel"
                               << "ends after line 60";
     QStringList tooLong = numbered("Line");
-    tooLong[30] = QString(ChartFile::maxTextLength + 1, 'x');
+    tooLong[30] = QString(boxLength + 1, 'x');
     writeAll(dir.filePath("toolong.vorrel"), crlfLines(tooLong));
 
     QTest::newRow("binary") << "binary.bin"
@@ -548,7 +596,7 @@ void TestChartFile::cancelChangesNothing() {
 
 // Two large charts that the save loop below writes in turn.
 QStringList version(char letter) {
-    return numbered(QString(ChartFile::maxTextLength - 3, QChar(letter)));
+    return numbered(QString(boxLength - 3, QChar(letter)));
 }
 
 // A process that saves over one file again and again is killed at moments
@@ -580,7 +628,7 @@ void TestChartFile::fullDiskKeepsOldFile() {
     const QString path = small.filePath("full.vorrel");
     QVERIFY(ChartFile::save(path, numbered("Old")).isEmpty());
     ChartFixture chart;
-    fill(chart, QStringList(61, QString(ChartFile::maxTextLength, 'n')));
+    fill(chart, QStringList(61, QString(boxLength, 'n')));
     DialogDriver driver;
     driver.typePath(path);
     driver.readMessage();

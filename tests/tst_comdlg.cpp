@@ -5,6 +5,7 @@
 #include "platform/Printers.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -21,6 +22,8 @@ private slots:
     void printValueOutOfRangeShowsNothing_data();
     void printValueOutOfRangeShowsNothing();
     void printerDialogGivesDeviceName();
+    void printToFileInStartFolder_data();
+    void printToFileInStartFolder();
     void overwritePromptFlagAsks();
     void titleStays();
 
@@ -145,6 +148,54 @@ void TestComDlg::printerDialogGivesDeviceName() {
     QCOMPARE(name, Printers::deviceName(Printers::current()));
     QCOMPARE(one, Printers::current().fromPage());
     QCOMPARE(two, Printers::current().toPage());
+}
+
+// "Print to File" offers a file in the folder the program was started from,
+// where the Save and Load dialogs open, and takes a name typed without a
+// folder from there; a file printed to before is offered again. The home
+// folder, which Qt would offer, lies elsewhere.
+void TestComDlg::printToFileInStartFolder_data() {
+    QTest::addColumn<QString>("before"); // an earlier print's file, or none
+    QTest::addColumn<QString>("typed");  // nothing to take the offered file
+    QTest::addColumn<QString>("offeredFolder");
+    QTest::addColumn<QString>("chosen"); // none: a file in the offered folder
+    const QString earlier = QDir::tempPath() + "/elsewhere/earlier.pdf";
+    QTest::newRow("nothing printed to a file before") << ""
+                                                      << "" << dir.path() << "";
+    QTest::newRow("a name typed without a folder")
+        << ""
+        << "chart.pdf" << dir.path() << dir.filePath("chart.pdf");
+    QTest::newRow("a file printed to before")
+        << earlier << "" << QDir::tempPath() + "/elsewhere" << earlier;
+}
+
+void TestComDlg::printToFileInStartFolder() {
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, offeredFolder);
+    QFETCH(QString, chosen);
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    Printers::current().setOutputFileName(before);
+    DialogDriver driver;
+    QString offered;
+    driver.choosePrinter("Print to File (PDF)", typed, [&offered](QDialog* dialog) {
+        if (auto* name = dialog->findChild<QLineEdit*>("filename"))
+            offered = name->text();
+    });
+    qint32 one = 1, two = 1;
+    const QString device = ComDlgLib::ShowPrinterDialog(one, two);
+    qputenv("HOME", realHome);
+    QVERIFY(driver.done());
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
+    QCOMPARE(device, QStringLiteral("Print to File (PDF)"));
+    QCOMPARE(offered.left(offered.lastIndexOf('/')), offeredFolder);
+    const QString file = Printers::current().outputFileName();
+    if (chosen.isEmpty())
+        QCOMPARE(file.left(file.lastIndexOf('/')), offeredFolder);
+    else
+        QCOMPARE(file, chosen);
 }
 
 // The option bits reach the dialog: with the overwrite-prompt bit the save

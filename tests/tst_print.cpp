@@ -155,9 +155,12 @@ void TestPrint::printableArea_data() {
                                           << "" << QRectF(0, 0, 210, 297);
     QTest::newRow("queue with US Letter paper") << "Letter"
                                                 << "" << QRectF(0, 0, 215.9, 279.4);
-    QTest::newRow("queue with unequal margins")
-        << "Margins"
-        << "" << QRectF(18 * pt, 36 * pt, (577 - 18) * pt, (806 - 36) * pt);
+    // The driver's printable area on the upright A4 sheet of 595 x 842 pt
+    // runs from 18 to 541 pt across and from 36 to 770 pt up from the bottom
+    // edge: margins of 18 pt left, 54 pt right, 72 pt top and 36 pt bottom.
+    QTest::newRow("queue with four unequal margins")
+        << "Office"
+        << "" << QRectF(18 * pt, 72 * pt, (541 - 18) * pt, (770 - 36) * pt);
     QTest::newRow("file, A4") << file << "A4" << QRectF(0, 0, 297, 210);
     QTest::newRow("file, US Letter") << file << "Letter" << QRectF(0, 0, 279.4, 215.9);
 }

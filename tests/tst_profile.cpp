@@ -58,6 +58,7 @@ void TestProfile::readIniString_data() {
     QTest::newRow("value of 254") << "[R]\n1=" + QByteArray(254, 'x') << "R" << "1" << QString(254, 'x');
     QTest::newRow("value of 300 cut") << "[R]\n1=" + long300.toLatin1() << "R" << "1" << long300.left(254);
     QTest::newRow("Windows-1252") << QByteArray("[R]\n1=Caf\xe9 \x80 \x81\n") << "R" << "1" << QString::fromUtf8("Café € \xc2\x81");
+    QTest::newRow("Windows-1252 quotes") << QByteArray("[R]\n1=O\x92Neill \x93Jr.\x94 \x91Pro\x92\n") << "R" << "1" << QString::fromUtf8("O’Neill “Jr.” ‘Pro’");
     QTest::newRow("UTF-8") << QByteArray("[R]\n1=\xc5\x81ukasz \xe6\x9d\x8e\n") << "R" << "1" << QString::fromUtf8("Łukasz 李");
     QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbf[R]\n1=Caf\xc3\xa9\n") << "R" << "1" << QString::fromUtf8("Café");
     QTest::newRow("UTF-16 little-endian, as Notepad saves Unicode") << QByteArray("\xff\xfe[\0R\0]\0\r\0\n\0001\0=\0A\1z\0\r\0\n\0", 22) << "R" << "1" << QString::fromUtf8("Łz");

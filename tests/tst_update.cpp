@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartFixture.h"
 
-#include "app/ChartFile.h"
-#include "app/ChartLayout.h"
-
 using Bgr = Colour::Bgr;
 Q_DECLARE_METATYPE(Colour::Bgr)
 
 namespace {
 
+// The chart's colours as 0x00BBGGRR: a loser's name box white, a score box
+// light yellow, a winner RGB(200, 250, 200), a tie RGB(200, 229, 255); the
+// winner box keeps its own light green.
 constexpr Bgr white = 0x00FFFFFF;
-constexpr Bgr yellow = ChartLayout::scoreBack;
-constexpr Bgr won = ChartLayout::winnerColour;
-constexpr Bgr tie = ChartLayout::tieColour;
+constexpr Bgr yellow = 0x00C0FFFF;
+constexpr Bgr won = 0x00C8FAC8;
+constexpr Bgr tie = 0x00FFE5C8;
+constexpr Bgr winnerGreen = 0x00C0FFC0;
+
+// The most characters a box holds.
+constexpr int boxLength = 1024;
 
 // The four boxes of one pair (name, score, name, score): their colours and
 // what each says of its state to a screen reader.
@@ -164,7 +168,7 @@ void TestUpdate::wholeChartInOneClick() {
     QCOMPARE(chart.winner()->text(), QStringLiteral("P15"));
     QCOMPARE(chart.name(2, 1)->backColor(), won);
     QCOMPARE(chart.score(2, 0)->backColor(), yellow);
-    QCOMPARE(chart.winner()->backColor(), ChartLayout::winnerBack);
+    QCOMPARE(chart.winner()->backColor(), winnerGreen);
 }
 
 void TestUpdate::laterClickReversesMatch() {
@@ -256,7 +260,7 @@ void TestUpdate::final() {
     const PairColours actual{chart.name(2, 0)->backColor(), chart.score(2, 0)->backColor(),
                              chart.name(2, 1)->backColor(), chart.score(2, 1)->backColor()};
     QCOMPARE(actual, colours);
-    QCOMPARE(chart.winner()->backColor(), ChartLayout::winnerBack);
+    QCOMPARE(chart.winner()->backColor(), winnerGreen);
 }
 
 // The winner's name goes on exactly as typed: blanks and any character kept.
@@ -278,9 +282,9 @@ void TestUpdate::hostileTexts_data() {
     QTest::addColumn<QString>("score1");
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("shown"); // what the first score box shows
-    const QString longName(ChartFile::maxTextLength, u'n');
+    const QString longName(boxLength, u'n');
     const QString digits = "1" + QString(1000, '0');
-    const QString letters(ChartFile::maxTextLength, 'x');
+    const QString letters(boxLength, 'x');
     // clang-format off
     QTest::newRow("a thousand digits") << "Ann" << digits << "9" << "Ann" << digits;
     QTest::newRow("a box full of letters") << "Ann" << letters << "1" << "" << letters;

@@ -3,24 +3,161 @@
 #include "Contrast.h"
 #include "DialogDriver.h"
 
-#include "app/ChartLayout.h"
-#include "platform/Twips.h"
-
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
+#include <span>
 
 namespace {
+
+// The six buttons, in the order an organiser uses them: the draw, the games,
+// the judging, then the file and the printer. The keyboard reaches them in
+// this order too.
+const struct {
+    const char* name;
+    const char* caption;
+} buttons[] = {
+    {"cmdRandPlayers", "Randomize Players"},
+    {"cmdRandMatches", "Randomize Games"},
+    {"cmdUpdate", "Update"},
+    {"cmdSave", "Save"},
+    {"cmdLoad", "Load"},
+    {"cmdPrint", "Print"},
+};
 
 // The keyboard order: the boxes in the chart's (and its file's) order, then
 // the buttons.
 QStringList chartOrder() {
-    QStringList names = ChartFixture::fileOrder();
-    for (const ChartLayout::Button& button : ChartLayout::buttons)
-        names << button.objectName;
-    return names;
+    return ChartFixture::fileOrder() << "cmdRandPlayers"
+                                     << "cmdRandMatches"
+                                     << "cmdUpdate"
+                                     << "cmdSave"
+                                     << "cmdLoad"
+                                     << "cmdPrint";
+}
+
+// A rectangle in twips as it stands on the screen: 15 twips to a logical
+// pixel (1440 twips an inch at 96 dots an inch), each edge at its nearest
+// pixel, so that boxes that meet in twips meet on the screen.
+QRect onScreen(int left, int top, int width, int height) {
+    const auto pixel = [](int twips) { return int(std::lround(twips / 15.0)); };
+    return QRect(QPoint(pixel(left), pixel(top)),
+                 QPoint(pixel(left + width) - 1, pixel(top + height) - 1));
+}
+
+// One match of a round as the chart's drawing places it, in twips: the tops
+// of the first slot's name and score boxes, the caption's corner, the tops
+// of the second slot's boxes.
+struct MatchPlaces {
+    int name0, score0, captionLeft, captionTop, name1, score1;
+};
+const MatchPlaces round16Places[] = {
+    {60, 255, 60, 450, 675, 870},       {1110, 1305, 45, 1500, 1710, 1905},
+    {2145, 2340, 60, 2550, 2760, 2955}, {3195, 3390, 60, 3600, 3810, 4005},
+    {4245, 4440, 45, 4650, 4875, 5070}, {5310, 5490, 60, 5700, 5940, 6135},
+    {6375, 6555, 60, 6765, 7005, 7200}, {7440, 7605, 45, 7815, 8055, 8250},
+};
+const MatchPlaces round8Places[] = {
+    {360, 570, 2205, 975, 1410, 1620},
+    {2460, 2670, 2220, 3090, 3480, 3690},
+    {4530, 4740, 2220, 5175, 5610, 5820},
+    {6660, 6870, 2220, 7290, 7710, 7920},
+};
+const MatchPlaces round4Places[] = {
+    {870, 1080, 4395, 1995, 2970, 3180},
+    {5070, 5280, 4410, 6240, 7170, 7380},
+};
+const MatchPlaces finalPlaces[] = {{1920, 2130, 6510, 4200, 6120, 6330}};
+
+// A round's column: its size, the left edge of its boxes (and of its first
+// slot, which in the round of 4 stands apart), its boxes' height and its matches.
+const struct {
+    int round, left, firstLeft, height;
+    std::span<const MatchPlaces> matches;
+} columns[] = {
+    {16, 60, 60, 200, round16Places},
+    {8, 2220, 2220, 225, round8Places},
+    {4, 4380, 4350, 225, round4Places},
+    {2, 6480, 6480, 225, finalPlaces},
+};
+
+// The connector lines, in twips: for each match the upper stub, the bar, the
+// lower stub and the stub towards the next round (x1, y1, x2, y2).
+const int connectorLines[15][4][4] = {
+    {{1770, 300, 1950, 300},
+     {1950, 300, 1950, 855},
+     {1770, 840, 1950, 840},
+     {1950, 570, 2130, 570}},
+    {{1770, 1350, 1950, 1350},
+     {1950, 1350, 1950, 1905},
+     {1770, 1890, 1950, 1890},
+     {1950, 1620, 2130, 1620}},
+    {{1770, 2400, 1950, 2400},
+     {1950, 2400, 1950, 2955},
+     {1770, 2940, 1950, 2940},
+     {1950, 2670, 2130, 2670}},
+    {{1770, 3420, 1950, 3420},
+     {1950, 3420, 1950, 3975},
+     {1770, 3960, 1950, 3960},
+     {1950, 3690, 2130, 3690}},
+    {{1770, 4500, 1950, 4500},
+     {1950, 4500, 1950, 5055},
+     {1770, 5040, 1950, 5040},
+     {1950, 4770, 2130, 4770}},
+    {{1770, 5550, 1950, 5550},
+     {1950, 5550, 1950, 6105},
+     {1770, 6090, 1950, 6090},
+     {1950, 5820, 2130, 5820}},
+    {{1770, 6630, 1950, 6630},
+     {1950, 6630, 1950, 7185},
+     {1770, 7170, 1950, 7170},
+     {1950, 6900, 2130, 6900}},
+    {{1770, 7650, 1950, 7650},
+     {1950, 7650, 1950, 8205},
+     {1800, 8190, 1980, 8190},
+     {1950, 7920, 2130, 7920}},
+    {{3930, 570, 4110, 570},
+     {4110, 570, 4110, 1650},
+     {3930, 1635, 4110, 1635},
+     {4110, 1080, 4290, 1080}},
+    {{3930, 2640, 4110, 2640},
+     {4110, 2640, 4110, 3720},
+     {3930, 3705, 4110, 3705},
+     {4110, 3150, 4290, 3150}},
+    {{3930, 4770, 4110, 4770},
+     {4110, 4770, 4110, 5850},
+     {3930, 5835, 4110, 5835},
+     {4110, 5280, 4290, 5280}},
+    {{3930, 6870, 4110, 6870},
+     {4110, 6870, 4110, 7950},
+     {3930, 7935, 4110, 7935},
+     {4110, 7380, 4290, 7380}},
+    {{6060, 1080, 6240, 1080},
+     {6240, 1080, 6240, 3200},
+     {6060, 3180, 6240, 3180},
+     {6240, 2130, 6420, 2130}},
+    {{6060, 5280, 6240, 5280},
+     {6240, 5280, 6240, 7400},
+     {6060, 7380, 6240, 7380},
+     {6240, 6330, 6420, 6330}},
+    {{8190, 2130, 8370, 2130},
+     {8370, 2130, 8370, 6310},
+     {8190, 6300, 8370, 6300},
+     {8370, 4290, 8550, 4290}},
+};
+
+// What a screen reader is told: the window's notification, as assistive
+// technologies see it, holds the last command's sentence and takes no room.
+QString told(frmVorrel& window) {
+    auto* notification = window.findChild<QWidget*>("announcement");
+    QAccessibleInterface* object =
+        notification ? QAccessible::queryAccessibleInterface(notification) : nullptr;
+    if (!object || object->role() != QAccessible::Notification || !notification->isVisible() ||
+        !notification->rect().isEmpty())
+        return QStringLiteral("<no notification>");
+    return object->text(QAccessible::Name);
 }
 
 } // namespace
@@ -29,11 +166,15 @@ class TestWindow : public QObject {
     Q_OBJECT
 private slots:
     void commandsAreAnnounced();
+    void updateTellsWhatIsNew();
+    void sentenceIsTheClicks();
     void frame();
     void centredOnScreen();
     void freshChart();
     void geometry_data();
     void geometry();
+    void layout_data();
+    void layout();
     void legendReadable();
     void connectorsVisible();
     void namesShowWhole_data();
@@ -83,17 +224,18 @@ void TestWindow::freshChart() {
             QCOMPARE(box->backColor(), 0x00FFFFFFu);
         } else if (box->objectName().startsWith("txtScore")) {
             ++scores;
-            QCOMPARE(box->backColor(), ChartLayout::scoreBack);
+            QCOMPARE(box->backColor(), 0x00C0FFFFu);
         }
     }
     QCOMPARE(names, 30);
     QCOMPARE(scores, 30);
-    QCOMPARE(chart.winner()->backColor(), ChartLayout::winnerBack);
+    QCOMPARE(chart.winner()->backColor(), 0x00C0FFC0u);
     for (int round : {16, 8, 4, 2})
         for (int match = 0; match < round / 2; ++match)
             QVERIFY(chart.caption(round, match)->text().isEmpty());
-    for (const ChartLayout::Button& button : ChartLayout::buttons)
-        QVERIFY(chart.button(button.objectName)->isEnabled());
+    QCOMPARE(chart.window.findChildren<QPushButton*>().size(), 6);
+    for (const auto& button : buttons)
+        QVERIFY(chart.button(button.name)->isEnabled());
 }
 
 // A sample of the layout in logical pixels, 15 twips to a pixel.
@@ -121,34 +263,91 @@ void TestWindow::geometry() {
     QCOMPARE(chart.control<QWidget>(objectName)->geometry(), expected);
 }
 
+// Every control of the chart where the chart's drawing puts it, in twips.
+void TestWindow::layout_data() {
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QRect>("expected");
+    const auto add = [](const QString& name, int left, int top, int width, int height) {
+        QTest::newRow(qPrintable(name)) << name << onScreen(left, top, width, height);
+    };
+    for (const auto& column : columns) {
+        int match = 0;
+        for (const MatchPlaces& at : column.matches) {
+            const int first = 2 * match, second = first + 1;
+            const int left0 = first == 0 ? column.firstLeft : column.left;
+            const QString n = QString::number(column.round);
+            add(QStringLiteral("txtVorrel%1Name_%2").arg(n).arg(first), left0, at.name0, 1600,
+                column.height);
+            add(QStringLiteral("txtScore%1_%2").arg(n).arg(first), left0, at.score0, 1605,
+                column.height);
+            add(QStringLiteral("txtVorrel%1Name_%2").arg(n).arg(second), column.left, at.name1,
+                1600, column.height);
+            add(QStringLiteral("txtScore%1_%2").arg(n).arg(second), column.left, at.score1, 1605,
+                column.height);
+            add(column.round == 2 ? QStringLiteral("lblMatch2")
+                                  : QStringLiteral("lblMatch%1_%2").arg(n).arg(match),
+                at.captionLeft, at.captionTop, 1620, 225);
+            ++match;
+        }
+    }
+    add("txtWinner", 8670, 4140, 1600, 345);
+    add("Label1_0", 9165, 135, 1695, 195);
+    add("Label1_1", 9330, 390, 1695, 195);
+    add("Label1_2", 9480, 645, 1695, 195);
+    add("cmdUpdate", 7650, 7950, 1005, 315);
+    add("cmdRandPlayers", 8760, 7530, 1665, 315);
+    add("cmdRandMatches", 8760, 7950, 1665, 315);
+    add("cmdSave", 10530, 7110, 1005, 315);
+    add("cmdLoad", 10530, 7530, 1005, 315);
+    add("cmdPrint", 10530, 7950, 1005, 315);
+    add("Picture1", 0, 0, 11835, 8565);
+}
+
+void TestWindow::layout() {
+    QFETCH(QString, objectName);
+    QFETCH(QRect, expected);
+    ChartFixture chart;
+    QCOMPARE(chart.control<QWidget>(objectName)->geometry(), expected);
+}
+
 void TestWindow::legendReadable() {
     ChartFixture chart;
     const QColor background = chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
+    const struct {
+        const char* caption;
+        QColor colour;
+    } legend[] = {
+        {"Player in White", QColor(0xFF, 0xFF, 0xFF)},
+        {"Score in Yellow", QColor(0xFF, 0xFF, 0xC0)},
+        {"Winner in Green", QColor(0xC0, 0xFF, 0xC0)},
+    };
     for (int i = 0; i < 3; ++i) {
         QLabel* label = chart.control<QLabel>(QStringLiteral("Label1_%1").arg(i));
-        QCOMPARE(label->text(), QLatin1String(ChartLayout::legend[i].caption));
+        QCOMPARE(label->text(), QLatin1String(legend[i].caption));
         QVERIFY(!label->autoFillBackground());
         const QColor text = label->palette().color(QPalette::WindowText);
-        QCOMPARE(Colour::fromQColor(text), ChartLayout::legend[i].textColour);
+        QCOMPARE(text, legend[i].colour);
         QVERIFY2(Contrast::ratio(text, background) >= 4.5, qPrintable(label->text()));
     }
     QLabel* caption = chart.caption(16, 0);
     QVERIFY(Contrast::ratio(caption->palette().color(QPalette::WindowText), background) >= 4.5);
 }
 
-// The middle of every connector's vertical bar shows the line colour on the
-// rendered window.
+// Every connector line shows the line colour on the rendered window at a
+// quarter, half and three quarters of its length.
 void TestWindow::connectorsVisible() {
     ChartFixture chart;
     const QImage image = chart.window.grab().toImage();
     const QColor background = chart.control<QWidget>("Picture1")->palette().color(QPalette::Window);
-    for (const ChartLayout::Connector& connector : ChartLayout::connectors) {
-        for (const ChartLayout::Line& line : connector) {
-            const QPoint middle(int(Twips::toPixels((line.from.x + line.to.x) / 2.0)),
-                                int(Twips::toPixels((line.from.y + line.to.y) / 2.0)));
-            const QColor seen = image.pixelColor(middle);
-            QVERIFY2(Contrast::ratio(seen, background) >= 3.0,
-                     qPrintable(QStringLiteral("line at %1,%2").arg(middle.x()).arg(middle.y())));
+    for (const auto& connector : connectorLines) {
+        for (const auto& line : connector) {
+            for (double along : {0.25, 0.5, 0.75}) {
+                const QPoint at(int((line[0] + along * (line[2] - line[0])) / 15),
+                                int((line[1] + along * (line[3] - line[1])) / 15));
+                const QColor seen = image.pixelColor(at);
+                QVERIFY2(Contrast::ratio(seen, background) >= 3.0,
+                         qPrintable(QStringLiteral("line at %1,%2").arg(at.x()).arg(at.y())));
+            }
         }
     }
 }
@@ -270,8 +469,8 @@ void TestWindow::shortcuts() {
     });
     QTest::keySequence(focused, key);
     QCOMPARE(seen, dialog);
-    for (const ChartLayout::Button& button : ChartLayout::buttons)
-        QCOMPARE(chart.button(button.objectName)->text(), QLatin1String(button.caption));
+    for (const auto& button : buttons)
+        QCOMPARE(chart.button(button.name)->text(), QLatin1String(button.caption));
 }
 
 void TestWindow::quitShortcutClosesWindow() {
@@ -357,15 +556,6 @@ void TestWindow::commandsAreAnnounced() {
     ChartFixture::type(chart.score(16, 0), "3");
     ChartFixture::type(chart.name(16, 1), "Bob");
     ChartFixture::type(chart.score(16, 1), "1");
-    const auto told = [&chart]() -> QString {
-        auto* notification = chart.window.findChild<QWidget*>("announcement");
-        QAccessibleInterface* object =
-            notification ? QAccessible::queryAccessibleInterface(notification) : nullptr;
-        if (!object || object->role() != QAccessible::Notification || !notification->isVisible() ||
-            !notification->rect().isEmpty())
-            return QStringLiteral("<no notification>");
-        return object->text(QAccessible::Name);
-    };
     QPushButton* update = chart.button("cmdUpdate");
     update->setFocus();
     const struct {
@@ -377,10 +567,62 @@ void TestWindow::commandsAreAnnounced() {
     };
     for (const auto& [key, sentence] : presses) {
         QTest::keyClick(update, key);
-        QCOMPARE(told(), QLatin1String(sentence));
+        QCOMPARE(told(chart.window), QLatin1String(sentence));
         QCOMPARE(QApplication::focusWidget(), update);
     }
     QVERIFY(chart.name(16, 0)->isReadOnly());
+}
+
+// Each "Update" tells the matches it settled anew, a tie as well as a win,
+// and a click that changes nothing says so.
+void TestWindow::updateTellsWhatIsNew() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    const QStringList names{"Ann", "Bob", "Cid", "Dee"};
+    for (int slot = 0; slot < names.size(); ++slot)
+        ChartFixture::type(chart.name(16, slot), names[slot]);
+    const struct {
+        int slot;
+        const char* score;
+        const char* sentence;
+    } steps[] = {
+        {0, "3", nullptr},
+        {1, "1", nullptr},
+        {2, "2", nullptr},
+        {3, "2", "Update: Round of 16: 2 of 8 settled; Ann won match 1, match 2 tied."},
+        {-1, nullptr, "Update: Round of 16: 2 of 8 settled. Nothing new."},
+        {1, "5", "Update: Round of 16: 2 of 8 settled; Bob won match 1."},
+        {2, "7", "Update: Round of 16: 2 of 8 settled; Cid won match 2."},
+    };
+    for (const auto& step : steps) {
+        if (step.slot >= 0) {
+            chart.score(16, step.slot)->clear();
+            ChartFixture::type(chart.score(16, step.slot), step.score);
+        }
+        if (!step.sentence)
+            continue;
+        chart.click("cmdUpdate");
+        QCOMPARE(told(chart.window), QLatin1String(step.sentence));
+    }
+}
+
+// The sentence tells what the click did, also when it is asked for after the
+// chart has changed since.
+void TestWindow::sentenceIsTheClicks() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    ChartFixture::type(chart.name(2, 0), "Ann");
+    ChartFixture::type(chart.score(2, 0), "3");
+    ChartFixture::type(chart.name(2, 1), "Bob");
+    ChartFixture::type(chart.score(2, 1), "1");
+    chart.click("cmdUpdate");
+    chart.winner()->clear();
+    ChartFixture::type(chart.winner(), "Zed");
+    ChartFixture::type(chart.score(2, 1), "5");
+    QCOMPARE(told(chart.window),
+             QLatin1String("Update: Final: 1 of 1 settled; Ann won match 1. Champion: Ann."));
 }
 
 QTEST_MAIN(TestWindow)

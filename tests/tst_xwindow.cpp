@@ -5,7 +5,6 @@
 #include "Contrast.h"
 #include "XTools.h"
 
-#include "app/ChartLayout.h"
 #include "lib/BitmapLib.h"
 
 #include <QApplication>
@@ -42,8 +41,9 @@ bool showActive(frmVorrel& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
+// The dark slate the chart draws behind its boxes.
 QColor chartBackground() {
-    return Colour::toQColor(ChartLayout::chartBackground);
+    return QColor(0x2B, 0x35, 0x44);
 }
 
 // Puts the program in one of the themes people run: Qt's default look, Fusion
@@ -319,7 +319,7 @@ void TestXWindow::captureIncludesFrame() {
     QVERIFY(image.pixelColor(frame.width() / 2, client.y() / 2) != chartBackground());
     QCOMPARE(image.pixelColor(client + QPoint(2, 2) * ratio), chartBackground());
     const QPoint winner = client + (chart.winner()->geometry().center() + QPoint(40, 0)) * ratio;
-    QCOMPARE(image.pixelColor(winner), Colour::toQColor(ChartLayout::winnerBack));
+    QCOMPARE(image.pixelColor(winner), QColor(0xC0, 0xFF, 0xC0));
 }
 
 void TestXWindow::captureOfClientArea() {
