@@ -69,7 +69,9 @@ QLabel* makeCaption(QWidget* parent, const QString& objectName, const QRect& geo
 } // namespace
 
 frmVorrel::frmVorrel(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A top-level window, not a dialog: GNOME's window manager keeps a dialog
+    // without a parent in the taskbar whatever the window asks.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       rounds{{
@@ -99,7 +101,21 @@ frmVorrel::frmVorrel(QWidget* parent)
 
     centreOnScreen();
     fixHighlightColours();
+    Desktop::askCloseBoxOnly(this);
     Desktop::keepOutOfTaskbar(this);
+}
+
+void frmVorrel::setVisible(bool visible) {
+    if (!visible || isVisible())
+        return QWidget::setVisible(visible);
+    const auto show = [this] { QWidget::setVisible(true); };
+    if (frameByCentre)
+        Desktop::showPlacedByCentre(this, show);
+    else
+        show();
+    // Some window managers (openbox) give a new top-level window the
+    // keyboard only when it asks for it.
+    activateWindow();
 }
 
 void frmVorrel::createChart() {
@@ -221,13 +237,16 @@ void frmVorrel::createShortcuts() {
 // manager says it will draw, so the window opens in its place without a jump.
 // What is placed is the client area, inside that frame: a move() of the frame
 // leaves Qt to take the frame off with what it last knew of it, which now and
-// then is no frame at all, and the window opens a title bar too high. Where
-// the compositor places windows itself, it is left to it.
+// then is no frame at all, and the window opens a title bar too high. A
+// window manager that tells no frame beforehand (KWin, fluxbox) centres the
+// frame on the centred client area when it maps the window. Where the
+// compositor places windows itself, it is left to it.
 void frmVorrel::centreOnScreen() {
     if (!Desktop::placesWindows())
         return;
     const QSizeF screen = Desktop::screenSizeTwips();
     const QMargins frame = Desktop::frameMargins(this);
+    frameByCentre = frame.isNull();
     const QSize outer = size().grownBy(frame);
     const float left = float((screen.width() - Twips::fromPixels(outer.width())) / 2);
     const float top = float((screen.height() - Twips::fromPixels(outer.height())) / 2);

@@ -41,6 +41,10 @@ class frmVorrel : public QWidget {
 public:
     explicit frmVorrel(QWidget* parent = nullptr);
 
+    // Showing opens the window where the load event placed it, with the
+    // keyboard.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -105,4 +109,8 @@ private:
     Colour::Bgr clrScore = 0;
     Colour::Bgr clrWinner = 0;
     Colour::Bgr clrTie = 0;
+
+    // The frame was not known before the window is shown: the window manager
+    // is asked to centre it on the client area's place instead.
+    bool frameByCentre = false;
 };

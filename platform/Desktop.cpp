@@ -47,6 +47,16 @@ QMargins Desktop::frameMargins(QWidget* window) {
             logical(device.bottom())};
 }
 
+void Desktop::askCloseBoxOnly(QWidget* window) {
+    X11::askCloseBoxOnly(window);
+}
+
+void Desktop::showPlacedByCentre(QWidget* window, const std::function<void()>& show) {
+    if (!placesWindows())
+        return show();
+    X11::mapPlacedByCentre(window, show);
+}
+
 void Desktop::keepOutOfTaskbar(QWidget* window) {
     X11::addStates(window, {QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"),
                             QStringLiteral("_NET_WM_STATE_SKIP_PAGER")});

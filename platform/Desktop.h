@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the desktop it runs on: the screen's size, the
 // program's own directory, where a window may go and the frame it will get,
-// keeping a window out of the taskbar, and a plain message box. Nothing here
-// knows of the chart.
+// a frame with a close box only, keeping a window out of the taskbar, and a
+// plain message box. Nothing here knows of the chart.
 #pragma once
 
 #include <QMargins>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -36,6 +37,19 @@ bool placesWindows();
 // is shown. A window whose client area is placed inside this frame, where the
 // whole frame fits, opens there at once.
 QMargins frameMargins(QWidget* window);
+
+// Asks the window manager for a frame with a title bar and a close box only,
+// which the user can move but not resize, minimise or maximise; window
+// managers that honour such hints draw it so. Call it once the window's flags
+// are final.
+void askCloseBoxOnly(QWidget* window);
+
+// Shows the window by calling show, and has the window manager place the
+// frame so that its centre is where the client area's centre is: for a
+// window manager that does not tell the frame before the window is shown,
+// the frame opens centred on a client area placed there, without a jump.
+// Where the compositor places windows itself, it only calls show.
+void showPlacedByCentre(QWidget* window, const std::function<void()>& show);
 
 // Asks the window manager to leave the window out of the taskbar and pager.
 // Call it once the window's flags are final and before it is first shown; on

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -560,4 +562,72 @@ void X11::addStates(QWidget* window, const QStringList& states) {
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), atom[0],
                         XCB_ATOM_ATOM, 32, uint32_t(atom.size() - 1), atom.data() + 1);
     xcb_flush(c);
+}
+
+namespace {
+
+// The Motif window manager hints: flags, functions, decorations, input
+// mode, status.
+constexpr uint32_t motifFunctions = 1 << 0, motifDecorations = 1 << 1;
+constexpr uint32_t motifMove = 1 << 2, motifClose = 1 << 5;
+constexpr uint32_t motifBorder = 1 << 1, motifTitle = 1 << 3;
+
+// WM_NORMAL_HINTS (ICCCM 4.1.2.3): the flags come first, the window gravity
+// is the eighteenth field.
+constexpr uint32_t userPosition = 1 << 0, programPosition = 1 << 2, gravityGiven = 1 << 9;
+constexpr std::size_t flagsField = 0, gravityField = 17, hintsFields = 18;
+constexpr uint32_t centerGravity = 5;
+
+// Holds the X server for this program's connection: other programs' requests,
+// the window manager's among them, wait until it is let go.
+class HeldServer {
+public:
+    explicit HeldServer(xcb_connection_t* c) : c(c) { xcb_grab_server(c); }
+    ~HeldServer() {
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
+    HeldServer(const HeldServer&) = delete;
+    HeldServer& operator=(const HeldServer&) = delete;
+
+private:
+    xcb_connection_t* c;
+};
+
+} // namespace
+
+void X11::askCloseBoxOnly(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const xcb_atom_t hints = atoms(c, {QStringLiteral("_MOTIF_WM_HINTS")})[0];
+    const uint32_t value[5] = {motifFunctions | motifDecorations, motifMove | motifClose,
+                               motifBorder | motifTitle, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), hints, hints, 32,
+                        5, value);
+    xcb_flush(c);
+}
+
+void X11::mapPlacedByCentre(QWidget* window, const std::function<void()>& map) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return map();
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const HeldServer held(c);
+    map();
+    // Qt's hints, as it wrote them right now, with the gravity changed.
+    const auto reply =
+        owned(xcb_get_property_reply(c,
+                                     xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                                      XCB_ATOM_WM_SIZE_HINTS, 0, hintsFields),
+                                     nullptr));
+    if (!reply || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != int(hintsFields * 4))
+        return;
+    std::array<uint32_t, hintsFields> hints;
+    std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    hints[flagsField] |= userPosition | programPosition | gravityGiven;
+    hints[gravityField] = centerGravity;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(hints.size()), hints.data());
 }

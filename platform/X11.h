@@ -14,6 +14,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -90,5 +91,19 @@ bool isActive(QWidget* window);
 
 // Adds the _NET_WM_STATE names to a window that is not shown yet.
 void addStates(QWidget* window, const QStringList& states);
+
+// Asks for a title bar, a border and a close box and nothing else, in the
+// Motif hints that window managers read: the window can be moved and closed
+// only. Qt writes its own hints whenever the window's flags change; call it
+// once they are final.
+void askCloseBoxOnly(QWidget* window);
+
+// Runs map, which maps the window, with the X server held for this program
+// alone, and then asks the window manager to place the frame by its centre
+// (ICCCM's CenterGravity): the frame's centre goes where the client area's
+// centre is now. Qt writes the window's WM_NORMAL_HINTS, with a gravity of
+// its own, right before it maps the window; the window manager, held until
+// the server is let go, reads these instead.
+void mapPlacedByCentre(QWidget* window, const std::function<void()>& map);
 
 } // namespace X11

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window under the window managers people run, each as its desktop starts
+// it: the frame opens centred on the screen and stays there, the window is
+// kept out of the taskbar, and the title bar offers closing but no
+// minimising, maximising or resizing, where the window manager honours what
+// the window asks. Everything is read from outside the program, with the X
+// tools, once the window manager has taken the window in.
+//
+// It runs on one of the X servers of tests/support/xserver, named by
+// VORREL_TEST_XSERVER.
+#include "ChartFixture.h"
+#include "XTools.h"
+
+#include <QApplication>
+#include <QFile>
+
+using XTools::xprop;
+
+namespace {
+
+QString services() {
+    return qEnvironmentVariable("VORREL_TEST_SERVICES") + "/" +
+           qEnvironmentVariable("VORREL_TEST_XSERVER", "xserver");
+}
+
+QString serverKind() {
+    QFile kind(services() + "/kind");
+    return kind.open(QIODevice::ReadOnly) ? QString::fromUtf8(kind.readAll().trimmed()) : QString();
+}
+
+// The window managers that offer minimising whatever a window asks: openbox
+// leaves every button to its own settings ("don't let mwm hints kill any
+// buttons", its source says), and KWin lets the user minimise every normal
+// window and dialog.
+bool offersMinimise(const QString& kind) {
+    return QStringList{"plain", "composited", "no-composite", "kwin", "kwin-nocomposite"}.contains(
+        kind);
+}
+
+// The screen's size, from xwininfo.
+QSize screenSize() {
+    const QString root = XTools::run("xwininfo", {"-root"});
+    const auto field = [&root](const char* name) {
+        return QRegularExpression(QStringLiteral("%1:\\s+(\\d+)").arg(name))
+            .match(root)
+            .captured(1)
+            .toInt();
+    };
+    return {field("Width"), field("Height")};
+}
+
+// Shows the window and waits until the window manager has taken it in: it
+// is framed and the window manager has said what the user may do with it.
+void showManaged(frmVorrel& window) {
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!XTools::screenFrame(window).isNull());
+    QTRY_VERIFY(xprop(window, "_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION_"));
+}
+
+QString describe(const QRect& frame, const QSize& screen) {
+    return QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(screen.width())
+        .arg(screen.height());
+}
+
+} // namespace
+
+class TestDesktops : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qInfo("window manager: %s", qPrintable(serverKind())); }
+    void frameCentredWithoutJump();
+    void activeAtStart();
+    void keptOutOfTaskbar();
+    void closeBoxOnly();
+};
+
+// The frame, title bar included, opens with its centre on the screen's
+// centre, within a pixel, and does not move afterwards.
+void TestDesktops::frameCentredWithoutJump() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    QTRY_VERIFY(!XTools::screenFrame(chart.window).isNull());
+    const QRect first = XTools::screenFrame(chart.window);
+    QTest::qWait(300);
+    const QRect frame = XTools::screenFrame(chart.window);
+    QCOMPARE(frame, first);
+    // A frame with a title bar, taller than the client area.
+    QVERIFY(frame.height() > 573);
+    const QSize screen = screenSize();
+    // Twice the distance between the two centres, in whole pixels.
+    const int dx = 2 * frame.x() + frame.width() - screen.width();
+    const int dy = 2 * frame.y() + frame.height() - screen.height();
+    QVERIFY2(std::abs(dx) <= 2 && std::abs(dy) <= 2, qPrintable(describe(frame, screen)));
+}
+
+// The window opens with the keyboard, ready for the first name, without the
+// user clicking it first.
+void TestDesktops::activeAtStart() {
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+}
+
+void TestDesktops::keptOutOfTaskbar() {
+    ChartFixture chart;
+    showManaged(chart.window);
+    QTest::qWait(100);
+    const QString state = xprop(chart.window, "_NET_WM_STATE");
+    QVERIFY2(state.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(state));
+    QVERIFY2(state.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(state));
+}
+
+// What the window manager lets the user do with the window, as it tells
+// pagers and taskbars: move and close it, never resize or maximise it, and
+// minimise it only where the window manager offers that to every window.
+void TestDesktops::closeBoxOnly() {
+    ChartFixture chart;
+    showManaged(chart.window);
+    QTest::qWait(100);
+    const QString allowed = xprop(chart.window, "_NET_WM_ALLOWED_ACTIONS");
+    const auto offers = [&allowed](const char* action) {
+        return QRegularExpression(QStringLiteral("\\b_NET_WM_ACTION_%1\\b").arg(action))
+            .match(allowed)
+            .hasMatch();
+    };
+    QVERIFY2(offers("CLOSE") && offers("MOVE"), qPrintable(allowed));
+    for (const char* action : {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+        QVERIFY2(!offers(action), qPrintable(allowed));
+    QVERIFY2(offers("MINIMIZE") == offersMinimise(serverKind()), qPrintable(allowed));
+}
+
+int main(int argc, char* argv[]) {
+    XTools::useDisplay(services() + "/display");
+    QApplication app(argc, argv);
+    TestDesktops test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_desktops.moc"
