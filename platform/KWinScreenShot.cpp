@@ -76,7 +76,7 @@ QImage KWinScreenShot::activeWindow(int timeoutMs, QString* error) {
     }
     QImage image;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        *error = QStringLiteral("KWin's screenshot service did not answer: %1")
+        *error = QStringLiteral("KWin's screenshot service gave no picture: %1")
                      .arg(reply.errorMessage());
     } else {
         // KWin says the picture's layout, then writes its rows into the pipe.
