@@ -67,19 +67,24 @@ QImage onPaper(const QImage& image) {
     return paper;
 }
 
-// Mutter (GNOME Shell's too) paints the rounded top corners of its title bar over nothing, in a
-// frame without alpha, and its compositor leaves out what lies outside them:
-// in the frame window's pixels they stand on black. Each pixel of the two
-// corner squares is put on white by how much of the title bar's colour it
-// holds, that colour being the one beside the square in the same row.
+// Mutter (GNOME Shell's too) paints the rounded top corners of its title bar
+// over nothing, in a frame without alpha, and its compositor leaves out what
+// lies outside them: in the frame window's pixels they stand on black. Each
+// pixel of the two corner squares is put on white by how much of the title
+// bar's colour it holds, that colour being the one beside the square in the
+// same row.
 QImage mutterCornersOnPaper(QImage frame, QWidget* window) {
+    // The side of the square, in logical pixels: the corners' radius in
+    // GNOME's theme.
+    constexpr int cornerSize = 8;
     if (frame.hasAlphaChannel() || !X11::composited() ||
         !QStringList{QStringLiteral("Mutter"), QStringLiteral("GNOME Shell")}.contains(
             X11::windowManagerName()) ||
         frame.size() != X11::frameRect(window, false).size())
         return frame;
     const qreal ratio = window->devicePixelRatio();
-    const int size = std::min({int(std::lround(8 * ratio)), frame.width() / 2, frame.height()});
+    const int size =
+        std::min({int(std::lround(cornerSize * ratio)), frame.width() / 2, frame.height()});
     frame = frame.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
