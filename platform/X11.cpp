@@ -572,10 +572,10 @@ constexpr uint32_t motifFunctions = 1 << 0, motifDecorations = 1 << 1;
 constexpr uint32_t motifMove = 1 << 2, motifClose = 1 << 5;
 constexpr uint32_t motifBorder = 1 << 1, motifTitle = 1 << 3;
 
-// WM_NORMAL_HINTS (ICCCM 4.1.2.3): the flags come first, the window gravity
-// is the eighteenth field.
+// WM_NORMAL_HINTS (ICCCM 4.1.2.3): the flags come first, then the place and
+// size (x, y, width, height); the window gravity is the eighteenth field.
 constexpr uint32_t userPosition = 1 << 0, programPosition = 1 << 2, gravityGiven = 1 << 9;
-constexpr std::size_t flagsField = 0, gravityField = 17, hintsFields = 18;
+constexpr std::size_t flagsField = 0, xField = 1, gravityField = 17, hintsFields = 18;
 constexpr uint32_t centerGravity = 5;
 
 // Holds the X server for this program's connection: other programs' requests,
@@ -592,6 +592,54 @@ public:
 
 private:
     xcb_connection_t* c;
+};
+
+// Asks once more for the frame to be centred on the client area's first
+// place, once the window manager has framed the window, where it placed the
+// frame by its corner all the same: KWin on XWayland now and then reads the
+// hints before the program's last word, the server held or not. The request
+// goes through the window manager, which reads the window's gravity anew.
+class CentreOnceFramed : public QObject, public QAbstractNativeEventFilter {
+public:
+    CentreOnceFramed(QWidget* window, xcb_window_t id, const QRect& asked)
+        : QObject(window), id(id), asked(asked),
+          extents(atoms(connection(), {QStringLiteral("_NET_FRAME_EXTENTS")})[0]) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~CentreOnceFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (done || type != "xcb_generic_event_t" ||
+            (notify->response_type & ~0x80) != XCB_PROPERTY_NOTIFY || notify->window != id ||
+            notify->atom != extents)
+            return false;
+        done = true;
+        xcb_connection_t* c = connection();
+        const auto origin = owned(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, id, root(c), 0, 0), nullptr));
+        const std::optional<QMargins> frame = frameExtents(c, id, extents);
+        if (origin && frame) {
+            const QRect outer =
+                QRect(QPoint(origin->dst_x, origin->dst_y), asked.size()).marginsAdded(*frame);
+            // Twice the distance between the centres, in whole pixels.
+            const QPoint off = outer.topLeft() * 2 + QPoint(outer.width(), outer.height()) -
+                               asked.topLeft() * 2 - QPoint(asked.width(), asked.height());
+            if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2) {
+                const uint32_t place[] = {uint32_t(asked.x()), uint32_t(asked.y())};
+                xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+                xcb_flush(c);
+            }
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    xcb_window_t id;
+    QRect asked;
+    xcb_atom_t extents;
+    bool done = false;
 };
 
 } // namespace
@@ -630,4 +678,8 @@ void X11::mapPlacedByCentre(QWidget* window, const std::function<void()>& map) {
     hints[gravityField] = centerGravity;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(hints.size()), hints.data());
+    // The client area's place and size, as Qt gave them in the hints.
+    new CentreOnceFramed(window, id,
+                         QRect(int32_t(hints[xField]), int32_t(hints[xField + 1]),
+                               int32_t(hints[xField + 2]), int32_t(hints[xField + 3])));
 }

@@ -103,7 +103,8 @@ void askCloseBoxOnly(QWidget* window);
 // (ICCCM's CenterGravity): the frame's centre goes where the client area's
 // centre is now. Qt writes the window's WM_NORMAL_HINTS, with a gravity of
 // its own, right before it maps the window; the window manager, held until
-// the server is let go, reads these instead.
+// the server is let go, reads these instead. Where it placed the frame by
+// its corner all the same, the window asks once more when it is framed.
 void mapPlacedByCentre(QWidget* window, const std::function<void()>& map);
 
 } // namespace X11
