@@ -25,9 +25,12 @@ inline QString xprop(const QWidget& window, const QString& property) {
     return run("xprop", {"-id", QString::number(window.winId()), property});
 }
 
-// The window's client area on the screen, from xwininfo.
-inline QRect clientArea(const QWidget& window) {
-    const QString text = run("xwininfo", {"-id", QString::number(window.winId())});
+// A window's client area on the screen, from xwininfo; empty while it is
+// not shown.
+inline QRect clientArea(WId window) {
+    const QString text = run("xwininfo", {"-id", QString::number(window)});
+    if (!text.contains("IsViewable"))
+        return {};
     const auto field = [&text](const char* name) {
         return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(name))
             .match(text)
@@ -36,6 +39,10 @@ inline QRect clientArea(const QWidget& window) {
     };
     return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
                  field("Height"));
+}
+
+inline QRect clientArea(const QWidget& window) {
+    return clientArea(window.winId());
 }
 
 // The window's frame on the screen: the client area grown by the window
@@ -76,6 +83,18 @@ inline QImage settledScreenshot(const QRect& rect) {
         QTest::qWait(20);
     }
     return {};
+}
+
+// The folder of the test's X server, which VORREL_TEST_XSERVER names (the
+// plain one by default), and the kind of server started there.
+inline QString services() {
+    return qEnvironmentVariable("VORREL_TEST_SERVICES") + "/" +
+           qEnvironmentVariable("VORREL_TEST_XSERVER", "xserver");
+}
+
+inline QString serverKind() {
+    QFile kind(services() + "/kind");
+    return kind.open(QIODevice::ReadOnly) ? QString::fromUtf8(kind.readAll().trimmed()) : QString();
 }
 
 // Points the test at the X server whose display name the file holds.

@@ -31,17 +31,10 @@
 #include <xcb/composite.h>
 #include <xcb/xcb.h>
 
+using XTools::serverKind;
+using XTools::services;
+
 namespace {
-
-QString services() {
-    return qEnvironmentVariable("VORREL_TEST_SERVICES") + "/" +
-           qEnvironmentVariable("VORREL_TEST_XSERVER", "xserver");
-}
-
-QString serverKind() {
-    QFile kind(services() + "/kind");
-    return kind.open(QIODevice::ReadOnly) ? QString::fromUtf8(kind.readAll().trimmed()) : QString();
-}
 
 pid_t windowManager() {
     QFile pid(services() + "/wm.pid");
@@ -115,20 +108,8 @@ public:
     QString states() const {
         return XTools::run("xprop", {"-id", QString::number(window), "_NET_WM_STATE"});
     }
-    // Where its pixels are on the screen, from xwininfo; empty until shown.
-    QRect clientArea() const {
-        const QString text = XTools::run("xwininfo", {"-id", QString::number(window)});
-        if (!text.contains("IsViewable"))
-            return {};
-        const auto field = [&text](const char* name) {
-            return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(name))
-                .match(text)
-                .captured(1)
-                .toInt();
-        };
-        return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-                     field("Height"));
-    }
+    // Where its pixels are on the screen; empty until shown.
+    QRect clientArea() const { return XTools::clientArea(window); }
 
 private:
     xcb_connection_t* c;

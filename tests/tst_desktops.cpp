@@ -14,19 +14,11 @@
 #include <QApplication>
 #include <QFile>
 
+using XTools::serverKind;
+using XTools::services;
 using XTools::xprop;
 
 namespace {
-
-QString services() {
-    return qEnvironmentVariable("VORREL_TEST_SERVICES") + "/" +
-           qEnvironmentVariable("VORREL_TEST_XSERVER", "xserver");
-}
-
-QString serverKind() {
-    QFile kind(services() + "/kind");
-    return kind.open(QIODevice::ReadOnly) ? QString::fromUtf8(kind.readAll().trimmed()) : QString();
-}
 
 // The window managers that offer minimising whatever a window asks: openbox
 // leaves every button to its own settings ("don't let mwm hints kill any
