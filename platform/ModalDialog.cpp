@@ -69,8 +69,8 @@ private:
     QPointer<QWidget> window;
 };
 
-// Closes the popups a dialog left open: any popup open once a modal dialog
-// has closed is one of the dialog's. Return in a file dialog's name box
+// Closes the popups a dialog left open, as soon as it has closed: any popup
+// open then is one of the dialog's. Return in a file dialog's name box
 // accepts the dialog while its completer popup still shows, and Qt 6.4
 // leaves that popup open, holding the keyboard: the next key would go
 // through it into the closed dialog.
@@ -90,7 +90,9 @@ int ModalDialog::exec(QDialog& dialog) {
     }();
     Q_UNUSED(filter);
     const FocusReturns focus;
+    const QMetaObject::Connection closing =
+        QObject::connect(&dialog, &QDialog::finished, closeLeftPopups);
     const int result = dialog.exec();
-    closeLeftPopups();
+    QObject::disconnect(closing);
     return result;
 }
