@@ -1,38 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CommonDialog.h"
 
+#include "platform/ModalDialog.h"
 #include "platform/Printers.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
-
-// The dialogs belong to a window that is never shown, which cannot take the
-// focus back when they close: the window that had it before gets it again,
-// so that the keyboard goes on where it was. The window manager may have
-// given it the focus already, while the dialog still blocked it, so the
-// program takes it as active itself too: with a screen reader listening, Qt
-// passes keys on only in the window it takes as active.
-class FocusReturns {
-public:
-    FocusReturns() : window(QApplication::activeWindow()) {}
-    ~FocusReturns() {
-        if (!window)
-            return;
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
-
-private:
-    QPointer<QWidget> window;
-};
 
 // The print dialog's name for a PDF file to print to. Qt offers it in the
 // home folder unless the current folder lies under it, and takes a relative
@@ -74,8 +53,9 @@ bool CommonDialog::showSave(QWidget* owner) {
 bool CommonDialog::showFileDialog(QWidget* owner, bool save) {
     QString directory = initDir;
     directory.replace(u'\\', u'/');
-    const FocusReturns focus;
-    QFileDialog dialog(owner);
+    delete fileDialog;
+    fileDialog = new QFileDialog(owner);
+    QFileDialog& dialog = *fileDialog;
     if (!dialogTitle.isEmpty())
         dialog.setWindowTitle(dialogTitle);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -85,7 +65,7 @@ bool CommonDialog::showFileDialog(QWidget* owner, bool save) {
     dialog.setDirectory(QDir(directory).absolutePath());
     dialog.setNameFilter(filter);
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return !cancelError;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
@@ -97,10 +77,10 @@ bool CommonDialog::showFileDialog(QWidget* owner, bool save) {
 bool CommonDialog::showPrinter(QWidget* owner) {
     QPrinter& printer = Printers::current();
     printer.setFromTo(fromPage, toPage);
-    const FocusReturns focus;
-    QPrintDialog dialog(&printer, owner);
-    const PrintFileInCurrentFolder file(dialog, printer);
-    if (dialog.exec() != QDialog::Accepted)
+    delete printDialog;
+    printDialog = new QPrintDialog(&printer, owner);
+    const PrintFileInCurrentFolder file(*printDialog, printer);
+    if (ModalDialog::exec(*printDialog) != QDialog::Accepted)
         return !cancelError;
     file.apply();
     fromPage = qint16(printer.fromPage());

@@ -12,11 +12,16 @@
 // a relative file name from there.
 //
 // The file dialogs are the desktop's own where it offers one, Qt's otherwise.
-// The dialogs check nothing about the chosen path.
+// The dialogs check nothing about the chosen path. A closed dialog is kept
+// until the next one of its kind opens, so that a key still on its way to it
+// goes on to the window the keyboard went back to (see ModalDialog).
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
+class QFileDialog;
+class QPrintDialog;
 class QWidget;
 
 class CommonDialog {
@@ -44,4 +49,7 @@ public:
 
 private:
     bool showFileDialog(QWidget* owner, bool save);
+
+    QPointer<QFileDialog> fileDialog;
+    QPointer<QPrintDialog> printDialog;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Desktop.h"
 
+#include "platform/ModalDialog.h"
 #include "platform/Twips.h"
 #include "platform/X11.h"
 
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -84,9 +86,14 @@ void Desktop::exposeAsMainWindow(QWidget* window) {
 }
 
 void Desktop::showMessage(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("vorrel"), text, QMessageBox::Ok, owner);
+    // Kept after it closes until the next message, for the keys still on
+    // their way to it (see ModalDialog).
+    static QPointer<QMessageBox> last;
+    delete last;
+    last = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("vorrel"), text, QMessageBox::Ok,
+                           owner);
     // The text names files the user chose: shown as it is spelled, never
     // read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    last->setTextFormat(Qt::PlainText);
+    ModalDialog::exec(*last);
 }

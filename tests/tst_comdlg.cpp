@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -25,6 +27,8 @@ private slots:
     void printToFileInStartFolder_data();
     void printToFileInStartFolder();
     void overwritePromptFlagAsks();
+    void keyAfterCloseReachesWindowBack_data();
+    void keyAfterCloseReachesWindowBack();
     void titleStays();
 
 private:
@@ -216,6 +220,45 @@ void TestComDlg::overwritePromptFlagAsks() {
              dir.filePath("asked.vorrel"));
     QCOMPARE(driver.messages.size(), 1);
     QVERIFY(driver.messages.first().contains("asked.vorrel"));
+}
+
+// A key typed right after the one that closes a dialog reaches the box that
+// the keyboard goes back to: one still on its way to the closed dialog, as
+// Qt delivers a key once a screen reader has seen it, and one typed while
+// the dialog left a popup of its own open.
+void TestComDlg::keyAfterCloseReachesWindowBack_data() {
+    QTest::addColumn<bool>("popupLeftOpen");
+    QTest::newRow("key on its way to the closed dialog") << false;
+    QTest::newRow("popup left open by the closed dialog") << true;
+}
+
+void TestComDlg::keyAfterCloseReachesWindowBack() {
+    QFETCH(bool, popupLeftOpen);
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DialogDriver driver;
+    driver.then([popupLeftOpen](QDialog* dialog) {
+        if (popupLeftOpen) {
+            auto* menu = new QMenu(dialog);
+            menu->addAction(QStringLiteral("a choice"));
+            menu->popup(dialog->geometry().center());
+        }
+        const QPointer<QWindow> closing = dialog->windowHandle();
+        dialog->reject();
+        if (!popupLeftOpen)
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(closing,
+                                            new QKeyEvent(type, Qt::Key_7, Qt::NoModifier, "7"));
+    });
+    ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", "");
+    if (popupLeftOpen)
+        QTest::keyClick(window.windowHandle(), Qt::Key_7);
+    QTRY_COMPARE(box->text(), QStringLiteral("7"));
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
 }
 
 // Last: a title once given stays for every later dialog of the run.

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ModalDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
+
+namespace {
+
+// The window that had the keyboard before the outermost dialog opened, which
+// gets it back when that closes.
+QPointer<QWidget> returnedTo;
+
+// The window that keys go to now, if any: an open popup, else the modal
+// dialog on top, else the active window, else the one the keyboard went
+// back to.
+QWindow* keyboardWindow() {
+    for (QWidget* widget : {QApplication::activePopupWidget(), QApplication::activeModalWidget(),
+                            QApplication::activeWindow(), returnedTo.data()})
+        if (widget && widget->isVisible())
+            return widget->windowHandle();
+    return nullptr;
+}
+
+// Passes a key that reaches another window on to the one that keys go to now.
+// A key straight from the windowing system goes on only from a hidden
+// window: one for a shown window is the screen reader's to see first, and
+// the window passes it to its popup itself.
+class KeysToOpenWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !receiver->isWindowType() ||
+            (event->spontaneous() && static_cast<QWindow*>(receiver)->isVisible()))
+            return false;
+        QWindow* window = keyboardWindow();
+        if (!window || window == receiver)
+            return false;
+        QCoreApplication::sendEvent(window, event);
+        return true;
+    }
+};
+
+// The file and print dialogs belong to a window that is never shown, which
+// cannot take the focus back when they close: the window that had it before
+// gets it again, so that the keyboard goes on where it was. The window
+// manager may have given it the focus already, while the dialog still
+// blocked it, so the program takes it as active itself too: Qt moves the
+// focus within the window it takes as active, and tells a screen reader so.
+class FocusReturns {
+public:
+    FocusReturns() : window(QApplication::activeWindow()) {
+        if (!QApplication::activeModalWidget())
+            returnedTo = window;
+    }
+    ~FocusReturns() {
+        if (!window)
+            return;
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+
+private:
+    QPointer<QWidget> window;
+};
+
+// Closes the popups a dialog left open, as soon as it has closed: any popup
+// open then is one of the dialog's. Return in a file dialog's name box
+// accepts the dialog while its completer popup still shows, and Qt 6.4
+// leaves that popup open, holding the keyboard: the next key would go
+// through it into the closed dialog.
+void closeLeftPopups() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            return;
+}
+
+} // namespace
+
+int ModalDialog::exec(QDialog& dialog) {
+    static QObject* const filter = [] {
+        auto* keys = new KeysToOpenWindow(qApp);
+        qApp->installEventFilter(keys);
+        return keys;
+    }();
+    Q_UNUSED(filter);
+    const FocusReturns focus;
+    const QMetaObject::Connection closing =
+        QObject::connect(&dialog, &QDialog::finished, closeLeftPopups);
+    const int result = dialog.exec();
+    QObject::disconnect(closing);
+    return result;
+}
