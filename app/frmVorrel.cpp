@@ -89,6 +89,9 @@ frmVorrel::frmVorrel(QWidget* parent)
     QFont chartFont = font();
     chartFont.setPixelSize(ChartLayout::fontPixelSize);
     setFont(chartFont);
+    // Asked before the controls are made, so that the window manager's answer
+    // comes while they are.
+    const std::function<QMargins()> frame = Desktop::askFrameMargins(this);
 
     Picture1 = new ChartCanvas(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -99,7 +102,7 @@ frmVorrel::frmVorrel(QWidget* parent)
     createButtons();
     createShortcuts();
 
-    centreOnScreen();
+    centreOnScreen(frame);
     fixHighlightColours();
     Desktop::askCloseBoxOnly(this);
     Desktop::keepOutOfTaskbar(this);
@@ -241,11 +244,11 @@ void frmVorrel::createShortcuts() {
 // window manager that tells no frame beforehand (KWin, fluxbox) centres the
 // frame on the centred client area when it maps the window. Where the
 // compositor places windows itself, it is left to it.
-void frmVorrel::centreOnScreen() {
+void frmVorrel::centreOnScreen(const std::function<QMargins()>& frameAnswer) {
     if (!Desktop::placesWindows())
         return;
     const QSizeF screen = Desktop::screenSizeTwips();
-    const QMargins frame = Desktop::frameMargins(this);
+    const QMargins frame = frameAnswer();
     frameByCentre = frame.isNull();
     const QSize outer = size().grownBy(frame);
     const float left = float((screen.width() - Twips::fromPixels(outer.width())) / 2);

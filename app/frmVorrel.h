@@ -28,6 +28,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -69,7 +70,8 @@ private:
     void createLegend();
     void createButtons();
     void createShortcuts();
-    void centreOnScreen();
+    // Places the window by the frame the window manager said it draws.
+    void centreOnScreen(const std::function<QMargins()>& frameAnswer);
     void fixHighlightColours();
 
     // The 61 boxes a chart file holds, in the file's order.

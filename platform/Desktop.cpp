@@ -38,15 +38,18 @@ bool Desktop::placesWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-QMargins Desktop::frameMargins(QWidget* window) {
+std::function<QMargins()> Desktop::askFrameMargins(QWidget* window) {
     // A window manager that handles the request answers at once; the bound is
     // for one that says it does and never answers.
     constexpr int answerTimeoutMs = 250;
-    const QMargins device = X11::requestFrameExtents(window, answerTimeoutMs);
-    const qreal ratio = window->devicePixelRatioF();
-    const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
-    return {logical(device.left()), logical(device.top()), logical(device.right()),
-            logical(device.bottom())};
+    const std::function<QMargins()> answer = X11::requestFrameExtents(window, answerTimeoutMs);
+    return [window, answer] {
+        const QMargins device = answer();
+        const qreal ratio = window->devicePixelRatioF();
+        const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
+        return QMargins(logical(device.left()), logical(device.top()), logical(device.right()),
+                        logical(device.bottom()));
+    };
 }
 
 void Desktop::askCloseBoxOnly(QWidget* window) {

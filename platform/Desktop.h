@@ -35,8 +35,11 @@ bool placesWindows();
 // The frame the window manager will put round a window that is not shown yet,
 // in logical pixels; none where no window manager tells it before the window
 // is shown. A window whose client area is placed inside this frame, where the
-// whole frame fits, opens there at once.
-QMargins frameMargins(QWidget* window);
+// whole frame fits, opens there at once. The window manager is asked at once
+// and its answer awaited when the function returned is called: ask before
+// other work and collect after it, and the wait overlaps the work. Ask once
+// the window's flags, title and size are set, which the frame depends on.
+std::function<QMargins()> askFrameMargins(QWidget* window);
 
 // Asks the window manager for a frame with a title bar and a close box only,
 // which the user can move but not resize, minimise or maximise; window

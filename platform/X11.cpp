@@ -154,17 +154,18 @@ bool supported(xcb_connection_t* c, xcb_atom_t supportedAtom, xcb_atom_t request
     return std::find(list, list + count, request) != list + count;
 }
 
-// Asks the window manager for the frame it would put round the window and
-// waits for its answer, a change of the window's _NET_FRAME_EXTENTS. Without
-// a window manager that handles the request, asks nothing.
-X11::WindowManager askFrameExtents(xcb_connection_t* c, xcb_window_t window, int timeoutMs) {
+// Asks the window manager for the frame it would put round the window; the
+// answer is a change of the window's _NET_FRAME_EXTENTS, watched for from
+// before the question goes. Without a window manager that handles the
+// request, asks nothing and returns no watch.
+std::shared_ptr<EventWait> askFrameExtents(xcb_connection_t* c, xcb_window_t window) {
     const std::vector<xcb_atom_t> atom =
         atoms(c, {QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"),
                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_SUPPORTED")});
     if (liveWindowManager(c) == XCB_WINDOW_NONE || !supported(c, atom[2], atom[0]))
-        return X11::WindowManager::Absent;
+        return nullptr;
     const xcb_atom_t extents = atom[1];
-    EventWait answer([window, extents](const xcb_generic_event_t* event) {
+    auto answer = std::make_shared<EventWait>([window, extents](const xcb_generic_event_t* event) {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         return eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == window &&
                notify->atom == extents;
@@ -178,20 +179,23 @@ X11::WindowManager askFrameExtents(xcb_connection_t* c, xcb_window_t window, int
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(c);
-    return answer.wait(timeoutMs) ? X11::WindowManager::Answered : X11::WindowManager::Silent;
+    return answer;
 }
 
 } // namespace
 
-QMargins X11::requestFrameExtents(QWidget* window, int timeoutMs) {
+std::function<QMargins()> X11::requestFrameExtents(QWidget* window, int timeoutMs) {
     xcb_connection_t* c = connection();
     if (!c)
-        return {};
+        return [] { return QMargins(); };
     const xcb_window_t id = xcb_window_t(window->winId());
-    if (askFrameExtents(c, id, timeoutMs) != WindowManager::Answered)
-        return {};
-    const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
-    return frameExtents(c, id, extents).value_or(QMargins());
+    const std::shared_ptr<EventWait> answer = askFrameExtents(c, id);
+    return [c, id, answer, timeoutMs] {
+        if (!answer || !answer->wait(timeoutMs))
+            return QMargins();
+        const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
+        return frameExtents(c, id, extents).value_or(QMargins());
+    };
 }
 
 X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {

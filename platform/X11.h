@@ -27,9 +27,11 @@ void roundTrip();
 
 // The frame the window manager puts round the window, in device pixels:
 // asked with _NET_REQUEST_FRAME_EXTENTS, which a window manager answers also
-// for a window not yet shown, and awaited for at most timeoutMs. Empty when
-// no window manager answers or none says it would (in _NET_SUPPORTED).
-QMargins requestFrameExtents(QWidget* window, int timeoutMs);
+// for a window not yet shown. The question goes at once; the function
+// returned awaits the answer, for at most timeoutMs, so that the program can
+// work meanwhile. Empty when no window manager answers or none says it would
+// (in _NET_SUPPORTED).
+std::function<QMargins()> requestFrameExtents(QWidget* window, int timeoutMs);
 
 // How a window manager took a question: it answered, there is none that
 // handles such questions (or none runs: one that ended without a word leaves
