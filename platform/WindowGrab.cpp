@@ -183,8 +183,7 @@ QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int
         const QRect area = X11::frameRect(window, clientOnly);
         return area.isEmpty() ? QImage() : X11::grabScreen(part.translated(area.topLeft()));
     }
-    constexpr int answerTimeoutMs = 100;
-    if (!keepPixels(window, answerTimeoutMs))
+    if (!keepPixels(window, windowManagerTimeoutMs))
         return {};
     if (!clientOnly && drawsFrameInCompositor())
         return compositorsFrame(window, part);

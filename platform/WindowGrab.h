@@ -31,20 +31,27 @@ namespace WindowGrab {
 // in the screen's pixels.
 QSize frameSize(QWidget* window);
 
+// How long the capture waits for the window manager to answer. It answers
+// within milliseconds as a rule, but mutter busy compositing on a loaded
+// machine was seen to take more than 100 ms; the bound is for one that never
+// answers (it hangs, or is stopped), so that Print gives up then instead of
+// waiting for ever.
+constexpr int windowManagerTimeoutMs = 2000;
+
 // Brings the window's pixels up to date for a picture: a dialog that has
 // just closed over it has let it go (the window manager has taken the
 // dialog's frame away and given the window back its focus), the window has
 // painted all of itself, and the window manager has drawn its frame. Each
 // wait on the window manager lasts timeoutMs at most. False, with the reason
 // logged, when a window manager kept silent: no picture should then be taken.
-bool settle(QWidget* window, int timeoutMs = 100);
+bool settle(QWidget* window, int timeoutMs = windowManagerTimeoutMs);
 
 // The part of the window (its client area when clientOnly, else the whole
 // window with its frame) that starts at left, top and is width x height
 // pixels of the screen; the client area alone where the desktop keeps the
 // frame from the program. A null image, with the reason logged, when nothing
 // could be read. The first picture of a frame waits for it to be drawn in
-// full, for the window manager at most 100 ms.
+// full, for the window manager at most windowManagerTimeoutMs.
 QImage grab(QWidget* window, bool clientOnly, int left, int top, int width, int height);
 
 // The screen's dots per inch for the pixels of an image from grab().
