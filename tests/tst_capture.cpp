@@ -27,6 +27,7 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <xcb/composite.h>
 #include <xcb/xcb.h>
@@ -177,8 +178,10 @@ private slots:
 
 private:
     // Prints the chart through the Print command to a PDF file and reads the
-    // picture back from it; null where nothing was printed.
-    QImage print(ChartFixture& chart);
+    // picture back from it; null where nothing was printed. With a pause,
+    // the window manager is stopped for that long as the dialog closes: one
+    // busy elsewhere, slow to answer.
+    QImage print(ChartFixture& chart, int windowManagerPauseMs = 0);
     // Shows the chart framed, with the keyboard; false where it never was.
     bool showActive(ChartFixture& chart);
     // Why the window's own pixels cannot be read on this server; empty
@@ -210,14 +213,19 @@ void TestCapture::init() {
     QCursor::setPos(0, 0);
 }
 
-QImage TestCapture::print(ChartFixture& chart) {
+QImage TestCapture::print(ChartFixture& chart, int windowManagerPauseMs) {
     const QString pdf = dir.filePath(QStringLiteral("print-%1.pdf").arg(++prints));
     DialogDriver driver;
     // The dialog is answered once the screen shows all of it, as a user sees
     // it before choosing; under a compositing manager it has faded in.
-    driver.choosePrinter(Printers::fileDestination, pdf, [](QDialog* dialog) {
+    driver.choosePrinter(Printers::fileDestination, pdf, [windowManagerPauseMs](QDialog* dialog) {
         if (uncovered(*dialog).isNull())
             qWarning("the print dialog never stood still on the screen");
+        if (windowManagerPauseMs > 0) {
+            const pid_t wm = windowManager();
+            ::kill(wm, SIGSTOP);
+            QTimer::singleShot(windowManagerPauseMs, [wm] { ::kill(wm, SIGCONT); });
+        }
     });
     // A press of the button, as the keyboard gives it: the mouse pointer
     // stays where it was and no button is drawn under it.
@@ -282,16 +290,19 @@ QString TestCapture::noOwnPixels() {
 void TestCapture::printsWindowsOwnPixels_data() {
     QTest::addColumn<bool>("windowAbove");
     QTest::addColumn<QPointF>("past"); // how far the frame lies past the left and bottom edges
-    QTest::newRow("only the print dialog") << false << QPointF();
-    QTest::newRow("window kept above") << true << QPointF();
-    QTest::newRow("past the left edge") << false << QPointF(0.4, 0);
-    QTest::newRow("past the bottom edge") << false << QPointF(0, 0.4);
-    QTest::newRow("past the bottom left corner, window above") << true << QPointF(0.3, 0.3);
+    QTest::addColumn<int>("windowManagerPauseMs");
+    QTest::newRow("only the print dialog") << false << QPointF() << 0;
+    QTest::newRow("window kept above") << true << QPointF() << 0;
+    QTest::newRow("past the left edge") << false << QPointF(0.4, 0) << 0;
+    QTest::newRow("past the bottom edge") << false << QPointF(0, 0.4) << 0;
+    QTest::newRow("past the bottom left corner, window above") << true << QPointF(0.3, 0.3) << 0;
+    QTest::newRow("window manager slow to answer") << false << QPointF() << 500;
 }
 
 void TestCapture::printsWindowsOwnPixels() {
     QFETCH(bool, windowAbove);
     QFETCH(QPointF, past);
+    QFETCH(int, windowManagerPauseMs);
     if (const QString why = noOwnPixels(); !why.isEmpty())
         QSKIP(qPrintable(why));
     if (!past.isNull() && !movesPastEdges())
@@ -328,7 +339,7 @@ void TestCapture::printsWindowsOwnPixels() {
     }
 
     for (int round = 1; round <= 3; ++round) {
-        const QImage printed = print(chart);
+        const QImage printed = print(chart, windowManagerPauseMs);
         QVERIFY2(!printed.isNull(), qPrintable(QStringLiteral("print %1 gave no page").arg(round)));
         const QString difference = differing(
             printed, expected, cornersRoundedByCompositor(chart.window.devicePixelRatio()));
