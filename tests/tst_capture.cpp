@@ -338,11 +338,22 @@ void TestCapture::printsWindowsOwnPixels() {
         QVERIFY(chart.window.isActiveWindow());
     }
 
+    // A window manager that is behind may draw the frame's return to the
+    // focused look after it has answered: the page then shows the frame as
+    // it stood, and the chart's own pixels are what must match.
+    const QRect compared = windowManagerPauseMs > 0
+                               ? XTools::clientArea(chart.window)
+                                     .translated(-XTools::screenFrame(chart.window).topLeft())
+                               : expected.rect();
     for (int round = 1; round <= 3; ++round) {
         const QImage printed = print(chart, windowManagerPauseMs);
         QVERIFY2(!printed.isNull(), qPrintable(QStringLiteral("print %1 gave no page").arg(round)));
-        const QString difference = differing(
-            printed, expected, cornersRoundedByCompositor(chart.window.devicePixelRatio()));
+        QCOMPARE(printed.size(), expected.size());
+        const QString difference =
+            differing(printed.copy(compared), expected.copy(compared),
+                      compared == expected.rect()
+                          ? cornersRoundedByCompositor(chart.window.devicePixelRatio())
+                          : 0);
         if (!difference.isEmpty()) {
             printed.save(dir.filePath("printed.png"));
             expected.save(dir.filePath("expected.png"));
