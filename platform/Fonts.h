@@ -2,7 +2,9 @@
 // Reads the system's font configuration (fontconfig's files and its caches of
 // the installed fonts) on a thread of its own, so that this reading, the
 // larger part of the first use of fonts, goes on while the program connects
-// to the display. It picks, loads and draws no font.
+// to the display. It picks, loads and draws no font. Before the thread
+// starts it keeps every thread of the program to the one main heap (see
+// Fonts.cpp).
 #pragma once
 
 #include <thread>
