@@ -71,8 +71,11 @@ namespace {
 
 constexpr const char* mainWindowMark = "exposedAsMainWindow";
 
+// Asked for every object's first interface: only a window is looked up by
+// name, which takes a search of the widget's properties.
 QAccessibleInterface* mainWindowInterface(const QString&, QObject* object) {
-    if (!object || !object->isWidgetType() || !object->property(mainWindowMark).toBool())
+    if (!object || !object->isWidgetType() || !static_cast<QWidget*>(object)->isWindow() ||
+        !object->property(mainWindowMark).toBool())
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }

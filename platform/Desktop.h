@@ -59,8 +59,8 @@ void showPlacedByCentre(QWidget* window, const std::function<void()>& show);
 // a windowing system without that notion it does nothing.
 void keepOutOfTaskbar(QWidget* window);
 
-// Tells screen readers that the window is the program's main window (a
-// frame), not a filler of some other window.
+// Tells screen readers that the top-level window is the program's main
+// window (a frame), not a filler of some other window.
 void exposeAsMainWindow(QWidget* window);
 
 // A modal message with an OK button only and no icon, captioned "vorrel".
