@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -184,6 +185,10 @@ private:
     QImage print(ChartFixture& chart, int windowManagerPauseMs = 0);
     // Shows the chart framed, with the keyboard; false where it never was.
     bool showActive(ChartFixture& chart);
+    // The chart as the screen shows it while another window has the
+    // keyboard, with the keyboard given back after; null where it never
+    // lost it or never got it back.
+    QImage inactiveLook(ChartFixture& chart);
     // Why the window's own pixels cannot be read on this server; empty
     // where they can.
     static QString noOwnPixels();
@@ -240,6 +245,27 @@ QImage TestCapture::print(ChartFixture& chart, int windowManagerPauseMs) {
     QImage image(dir.filePath("picture-000.png"));
     QFile::remove(dir.filePath("picture-000.png"));
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TestCapture::inactiveLook(ChartFixture& chart) {
+    const qreal ratio = chart.window.devicePixelRatio();
+    QWidget other;
+    other.setWindowTitle("Other");
+    other.setGeometry(QRect(QPoint(10, 10), QSize(120, 80) / ratio));
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other) ||
+        !QTest::qWaitFor([&chart] { return !chart.window.isActiveWindow(); }))
+        return {};
+    const QImage look = uncovered(chart.window);
+    other.hide();
+    chart.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&chart.window))
+        return {};
+    chart.button("cmdPrint")->setFocus();
+    // Back in its focused look on the screen.
+    const QImage back = uncovered(chart.window);
+    return back.isNull() ? QImage() : look;
 }
 
 bool TestCapture::showActive(ChartFixture& chart) {
@@ -311,6 +337,15 @@ void TestCapture::printsWindowsOwnPixels() {
     QVERIFY(showActive(chart));
     const QImage expected = uncovered(chart.window);
     QVERIFY(!expected.isNull());
+    // A window manager that draws its frames when it has nothing else to do
+    // (marco, metacity) may not yet have drawn the title bar's focused look
+    // again, after the dialog, when it answers: the page then shows the
+    // frame as the dialog left it, which is as the screen shows it then.
+    const QRect client =
+        XTools::clientArea(chart.window).translated(-XTools::screenFrame(chart.window).topLeft());
+    QImage leftByDialog = inactiveLook(chart);
+    QVERIFY(!leftByDialog.isNull());
+    QPainter(&leftByDialog).drawImage(client.topLeft(), expected.copy(client));
 
     const QRect frame = XTools::screenFrame(chart.window);
     if (!past.isNull()) {
@@ -338,25 +373,18 @@ void TestCapture::printsWindowsOwnPixels() {
         QVERIFY(chart.window.isActiveWindow());
     }
 
-    // A window manager that is behind may draw the frame's return to the
-    // focused look after it has answered: the page then shows the frame as
-    // it stood, and the chart's own pixels are what must match.
-    const QRect compared = windowManagerPauseMs > 0
-                               ? XTools::clientArea(chart.window)
-                                     .translated(-XTools::screenFrame(chart.window).topLeft())
-                               : expected.rect();
     for (int round = 1; round <= 3; ++round) {
         const QImage printed = print(chart, windowManagerPauseMs);
         QVERIFY2(!printed.isNull(), qPrintable(QStringLiteral("print %1 gave no page").arg(round)));
         QCOMPARE(printed.size(), expected.size());
-        const QString difference =
-            differing(printed.copy(compared), expected.copy(compared),
-                      compared == expected.rect()
-                          ? cornersRoundedByCompositor(chart.window.devicePixelRatio())
-                          : 0);
+        const int corner = cornersRoundedByCompositor(chart.window.devicePixelRatio());
+        QString difference = differing(printed, expected, corner);
+        if (!difference.isEmpty() && differing(printed, leftByDialog, corner).isEmpty())
+            difference.clear();
         if (!difference.isEmpty()) {
             printed.save(dir.filePath("printed.png"));
             expected.save(dir.filePath("expected.png"));
+            leftByDialog.save(dir.filePath("left-by-dialog.png"));
             dir.setAutoRemove(false);
         }
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("print %1: %2 (see %3)")
