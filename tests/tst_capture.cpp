@@ -263,9 +263,8 @@ QImage TestCapture::inactiveLook(ChartFixture& chart) {
     if (!QTest::qWaitForWindowActive(&chart.window))
         return {};
     chart.button("cmdPrint")->setFocus();
-    // Back in its focused look on the screen.
-    const QImage back = uncovered(chart.window);
-    return back.isNull() ? QImage() : look;
+    // The screen has settled with the keyboard back on the chart.
+    return uncovered(chart.window).isNull() ? QImage() : look;
 }
 
 bool TestCapture::showActive(ChartFixture& chart) {
