@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QColor>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -46,13 +47,19 @@ inline double toPower2_4(double x) {
 // relative luminance (as the accessibility guidelines define it) at which
 // both contrast alike.
 inline QColor textOn(const QColor& background) {
-    const auto linear = [](int channel) {
-        const double v = channel / 255.0;
-        return v <= 0.04045 ? v / 12.92 : toPower2_4((v + 0.055) / 1.055);
-    };
-    const double luminance = 0.2126 * linear(background.red()) +
-                             0.7152 * linear(background.green()) +
-                             0.0722 * linear(background.blue());
+    // Each channel value's share of the luminance, worked out once: the
+    // commands colour many boxes at a time.
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table{};
+        for (int channel = 0; channel < 256; ++channel) {
+            const double v = channel / 255.0;
+            table[channel] = v <= 0.04045 ? v / 12.92 : toPower2_4((v + 0.055) / 1.055);
+        }
+        return table;
+    }();
+    const double luminance = 0.2126 * linear[background.red()] +
+                             0.7152 * linear[background.green()] +
+                             0.0722 * linear[background.blue()];
     constexpr double even = 0.179; // (L + 0.05) / 0.05 == 1.05 / (L + 0.05)
     return luminance > even ? QColor(Qt::black) : QColor(Qt::white);
 }
