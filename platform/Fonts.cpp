@@ -5,12 +5,14 @@
 #include <malloc.h>
 
 std::thread Fonts::readConfiguration() {
-    // One heap for all threads: glibc would give this thread a heap of its
-    // own, whose pages, holding what fontconfig allocated and freed, stay
-    // resident beside the main heap (0.1 MiB more at start-up). The
-    // program's other threads allocate little.
-    mallopt(M_ARENA_MAX, 1);
     // FcInit makes the configuration current for the whole process; Qt's own
     // FcInit then returns at once.
-    return std::thread([] { FcInit(); });
+    return std::thread([] {
+        FcInit();
+        // glibc gives this thread a heap of its own, so that its many small
+        // allocations do not wait on the main thread's (one heap for both
+        // made start-up some 2 ms slower). What fontconfig freed there would
+        // stay resident: hand those pages back.
+        malloc_trim(0);
+    });
 }

@@ -2,9 +2,7 @@
 // Reads the system's font configuration (fontconfig's files and its caches of
 // the installed fonts) on a thread of its own, so that this reading, the
 // larger part of the first use of fonts, goes on while the program connects
-// to the display. It picks, loads and draws no font. Before the thread
-// starts it keeps every thread of the program to the one main heap (see
-// Fonts.cpp).
+// to the display. It picks, loads and draws no font.
 #pragma once
 
 #include <thread>
