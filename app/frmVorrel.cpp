@@ -9,10 +9,9 @@
 #include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
+#include "lib/PrintingModule.h"
 #include "platform/Desktop.h"
 #include "platform/Log.h"
-#include "platform/Printer.h"
-#include "platform/Printers.h"
 #include "platform/Random.h"
 #include "platform/ScreenReader.h"
 #include "platform/TextBox.h"
@@ -465,23 +464,9 @@ void frmVorrel::cmdLoadClick() {
 }
 
 // Prints the window as the screen shows it, fitted to one page of the printer
-// chosen in the print dialog. The printer is found by its exact name.
+// chosen in the print dialog, through the printing module.
 void frmVorrel::cmdPrintClick() {
-    qint32 fromPage = 1;
-    qint32 toPage = 1;
-    const QString device = ComDlgLib::ShowPrinterDialog(fromPage, toPage);
-    if (device.isEmpty())
-        return;
-    const QStringList installed = Printers::installedNames();
-    if (!installed.contains(device, Qt::CaseSensitive)) {
-        qCInfo(logPrinting, "\"%ls\" is not an installed printer; nothing printed",
-               qUtf16Printable(device));
-        return;
-    }
-    Printer printer(Printers::current());
-    const Picture picture = BitmapLib::CaptureFormPicture(this);
-    if (!BitmapLib::PrintPictureFitted(printer, picture))
-        return;
-    if (const QString error = printer.endDocument(); !error.isEmpty())
+    const QString error = PrintingModule::printWindow(*this, &BitmapLib::CaptureFormPicture);
+    if (!error.isEmpty())
         Desktop::showMessage(this, QStringLiteral("Error: ") + error);
 }
