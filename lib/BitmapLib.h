@@ -13,6 +13,9 @@
 // the area's top-left corner. It leaves the print job open.
 //
 // The module keeps nothing between calls.
+//
+// PrintPictureFitted is built into the printing library (BitmapLibPrint.cpp;
+// see PrintingModule.h), the capture into the program.
 #pragma once
 
 #include <QImage>

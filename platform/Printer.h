@@ -14,6 +14,8 @@
 // the first painting until endDocument(), which sends the page. A page printed
 // to a file is made in memory and written as WholeFile writes: whole, or not
 // at all and with the reason told.
+//
+// Built into the printing library (see lib/PrintingModule.h).
 #pragma once
 
 #include <QImage>
