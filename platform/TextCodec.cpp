@@ -2,6 +2,7 @@
 #include "platform/TextCodec.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,16 +27,15 @@ std::optional<char> to1252(char16_t c) {
     return std::nullopt;
 }
 
+bool isAscii(QByteArrayView bytes) {
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 } // namespace
 
 bool TextCodec::isUtf8WithMultibyte(QByteArrayView bytes) {
-    bool multibyte = false;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            multibyte = true;
-            break;
-        }
-    if (!multibyte)
+    if (isAscii(bytes))
         return false;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8(bytes);
@@ -43,6 +43,10 @@ bool TextCodec::isUtf8WithMultibyte(QByteArrayView bytes) {
 }
 
 QString TextCodec::fromWindows1252(QByteArrayView bytes) {
+    // Most files are ASCII, where Windows-1252 and Latin-1 agree, and Qt's
+    // Latin-1 conversion goes many bytes at a time.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (char c : bytes)
