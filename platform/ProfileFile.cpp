@@ -6,6 +6,7 @@
 #include "platform/TextLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,9 +17,14 @@ bool foldsToItself(QStringView name) {
                         [](QChar c) { return c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'); });
 }
 
-QString folded(QStringView name) {
+// The name without its blanks, case-folded: the name itself where folding
+// changes nothing, else a view of its folded form, which folds keeps.
+QStringView folded(QStringView name, QStringList& folds) {
     name = name.trimmed();
-    return foldsToItself(name) ? name.toString() : name.toString().toCaseFolded();
+    if (foldsToItself(name))
+        return name;
+    folds.append(name.toString().toCaseFolded());
+    return folds.constLast();
 }
 
 // Finds name, case-folded, among the keys of hash. A name of ASCII
@@ -33,9 +39,10 @@ template <typename Hash> auto findFolded(const Hash& hash, QStringView name) {
         std::transform(name.begin(), name.end(), lower, [](QChar c) {
             return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
         });
-        return hash.constFind(QString::fromRawData(lower, name.size()));
+        return hash.constFind(QStringView(lower, name.size()));
     }
-    return hash.constFind(name.toString().toCaseFolded());
+    const QString foldedName = name.toString().toCaseFolded();
+    return hash.constFind(QStringView(foldedName));
 }
 
 QStringView unquoted(QStringView value) {
@@ -61,12 +68,13 @@ ProfileFile ProfileFile::read(const QString& path) {
     return parse(TextCodec::decode(contents.bytes));
 }
 
-ProfileFile ProfileFile::parse(QStringView text) {
+ProfileFile ProfileFile::parse(QString text) {
     ProfileFile file;
+    file.text = std::move(text);
     // The keys of the section being read; none before the first section and
     // in a section whose name came before.
-    QHash<QString, QString>* keys = nullptr;
-    for (QStringView line : TextLines::split(text)) {
+    QHash<QStringView, QStringView>* keys = nullptr;
+    for (QStringView line : TextLines::split(QStringView(file.text))) {
         line = line.trimmed();
         if (line.isEmpty() || line.front() == u';')
             continue;
@@ -74,18 +82,17 @@ ProfileFile ProfileFile::parse(QStringView text) {
             const qsizetype close = line.lastIndexOf(u']');
             if (close < 0)
                 continue;
-            const QString section = folded(line.sliced(1, close - 1));
+            const QStringView section = folded(line.sliced(1, close - 1), file.foldedNames);
             keys = file.sections.contains(section) ? nullptr : &file.sections[section];
             continue;
         }
         if (!keys)
             continue;
         const qsizetype equals = line.indexOf(u'=');
-        const QString key = folded(equals < 0 ? line : line.first(equals));
+        const QStringView key = folded(equals < 0 ? line : line.first(equals), file.foldedNames);
         if (keys->contains(key))
             continue;
-        keys->insert(key, equals < 0 ? QString()
-                                     : unquoted(line.sliced(equals + 1).trimmed()).toString());
+        keys->insert(key, equals < 0 ? QStringView() : unquoted(line.sliced(equals + 1).trimmed()));
     }
     return file;
 }
@@ -95,17 +102,17 @@ int ProfileFile::getString(const QString& section, const QString& key, const QSt
     if (size <= 0)
         return 0;
     const auto found = findFolded(sections, section);
-    const QString* value = &defaultValue;
+    QStringView value = defaultValue;
     if (found != sections.cend())
         if (const auto at = findFolded(*found, key); at != found->cend())
-            value = &*at;
-    int count = int(std::min<qsizetype>(value->size(), size - 1));
-    if (count < value->size() && count > 0 && (*value)[count - 1].isHighSurrogate())
+            value = *at;
+    int count = int(std::min<qsizetype>(value.size(), size - 1));
+    if (count < value.size() && count > 0 && value[count - 1].isHighSurrogate())
         --count;
-    // An empty buffer given a whole value shares it instead of a copy.
-    if (buffer.isEmpty() && count == value->size())
-        buffer = *value;
+    // An empty buffer is given just the value, in a string of its size.
+    if (buffer.isEmpty())
+        buffer = value.first(count).toString();
     else
-        buffer.replace(qsizetype(0), qsizetype(count), value->constData(), qsizetype(count));
+        buffer.replace(qsizetype(0), qsizetype(count), value.constData(), qsizetype(count));
     return count;
 }

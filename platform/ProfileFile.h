@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class ProfileFile {
 public:
@@ -30,7 +31,7 @@ public:
 
     static ProfileFile read(const QString& path);
     // The same rules over text already in memory.
-    static ProfileFile parse(QStringView text);
+    static ProfileFile parse(QString text);
 
     // Puts the value of key in section into buffer, cut to size - 1 characters
     // (one fewer where the cut would split a surrogate pair), and returns the
@@ -45,6 +46,11 @@ public:
 
 private:
     QString readError;
+    // The text read, kept whole: the names and values below are views of it,
+    // or of foldedNames where case folding changed a name. Neither changes
+    // once read, so a copy of the file shares both and its views stay good.
+    QString text;
+    QStringList foldedNames;
     // Section name to key to value, the names case-folded.
-    QHash<QString, QHash<QString, QString>> sections;
+    QHash<QStringView, QHash<QStringView, QStringView>> sections;
 };
