@@ -43,10 +43,6 @@ bool TextCodec::isUtf8WithMultibyte(QByteArrayView bytes) {
 }
 
 QString TextCodec::fromWindows1252(QByteArrayView bytes) {
-    // Most files are ASCII, where Windows-1252 and Latin-1 agree, and Qt's
-    // Latin-1 conversion goes many bytes at a time.
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (char c : bytes)
@@ -84,6 +80,10 @@ QString TextCodec::decode(QByteArrayView bytes) {
         return decoded(QStringConverter::Utf16LE, 2);
     if (bytes.startsWith(utf16BeBom))
         return decoded(QStringConverter::Utf16BE, 2);
+    // Most files are ASCII alone, which UTF-8 and Windows-1252 read alike, and
+    // Qt's Latin-1 conversion goes many bytes at a time.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     if (isUtf8WithMultibyte(bytes))
         return decoded(QStringConverter::Utf8, 0);
     return fromWindows1252(bytes);
