@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Printer.h"
 
+#include "platform/FastestDeflate.h"
 #include "platform/Printers.h"
 #include "platform/WholeFile.h"
 
@@ -93,6 +94,8 @@ bool Printer::paintPicture(const QImage& image, float x, float y, double width, 
     }
     const QPointF origin = printableArea().topLeft() * 20;
     const auto device = [this](double twips) { return twips / 1440 * printer.resolution(); };
+    // The PDF engine deflates the picture as it is drawn.
+    const FastestDeflate fastest;
     painter.drawImage(
         QRectF(device(origin.x() + x), device(origin.y() + y), device(width), device(height)),
         image);

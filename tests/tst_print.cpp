@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -45,6 +46,49 @@ QString newPdf(const QStringList& before, const QString& tag) {
     return QString();
 }
 
+// The compression level that a zlib stream's header states (RFC 1950's
+// FLEVEL: 0 the fastest, 2 the default), or -1 for what is no zlib header.
+int zlibLevel(QByteArrayView stream) {
+    if (stream.size() < 2)
+        return -1;
+    const uchar method = stream[0];
+    const uchar flags = stream[1];
+    if ((method & 0x0f) != 8 || (method * 256 + flags) % 31 != 0)
+        return -1;
+    return flags >> 6;
+}
+
+// The level of the first picture's stream in a PDF file.
+int pictureLevel(const QByteArray& pdf) {
+    const qsizetype image = pdf.indexOf("/Subtype /Image");
+    if (image < 0)
+        return -1;
+    qsizetype start = pdf.indexOf("stream", image);
+    if (start < 0)
+        return -1;
+    start += qstrlen("stream");
+    start += pdf.mid(start, 2) == "\r\n" ? 2 : 1;
+    if (start >= pdf.size())
+        return -1;
+    return zlibLevel(QByteArrayView(pdf).sliced(start));
+}
+
+// The level of a stream that the deflateInit() macro starts at the default level.
+int defaultInitLevel() {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return -1;
+    Bytef input[64] = {};
+    Bytef output[128];
+    stream.next_in = input;
+    stream.avail_in = sizeof input;
+    stream.next_out = output;
+    stream.avail_out = sizeof output;
+    const int result = deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? zlibLevel(QByteArrayView(output, 2)) : -1;
+}
+
 } // namespace
 
 class TestPrint : public QObject {
@@ -54,6 +98,7 @@ private slots:
     void fit_data();
     void fit();
     void nothingToPaint();
+    void pictureDeflatedFastest();
     void printableArea_data();
     void printableArea();
     void fullDiskIsTold();
@@ -129,6 +174,26 @@ void TestPrint::nothingToPaint() {
     QVERIFY(!BitmapLib::PrintPictureFitted(device, solidPicture(0, 100)));
     QCOMPARE(device.endDocument(), QString());
     QVERIFY(!QFile::exists(path));
+}
+
+// The picture goes into the PDF deflated at zlib's fastest level (Qt's own
+// choice is the default level), and zlib's default is the default again
+// once the picture is drawn.
+void TestPrint::pictureDeflatedFastest() {
+    QCOMPARE(defaultInitLevel(), 2);
+    const QString path = dir.filePath("deflated.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        Printer device(printer);
+        QVERIFY(BitmapLib::PrintPictureFitted(device, solidPicture(15000, 10000)));
+        QCOMPARE(device.endDocument(), QString());
+    }
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pictureLevel(pdf.readAll()), 0);
+    QCOMPARE(defaultInitLevel(), 2);
 }
 
 // A rectangle of the page as it lies turned to landscape. CUPS-PDF prints a
