@@ -268,26 +268,31 @@ QImage TestCapture::inactiveLook(ChartFixture& chart) {
 }
 
 bool TestCapture::showActive(ChartFixture& chart) {
+    // Says which wait gave up.
+    const auto failed = [](const char* what) {
+        qWarning("showing the chart: %s", what);
+        return false;
+    };
     // White paper behind the chart, over the whole screen. Shown first, it
     // lies below.
     paper = std::make_unique<PlainWindow>(chart.window.screen()->geometry(), Qt::white);
     paper->show();
     if (!QTest::qWaitForWindowExposed(paper.get()))
-        return false;
+        return failed("the paper was not shown");
     ChartFixture::type(chart.name(16, 0), "Hedda Ngu");
     ChartFixture::type(chart.score(16, 0), "3");
     chart.caption(16, 0)->setText("Table tennis");
     chart.window.show();
     if (!QTest::qWaitForWindowExposed(&chart.window))
-        return false;
+        return failed("the chart was not shown");
     chart.window.activateWindow();
     if (!QTest::qWaitForWindowActive(&chart.window))
-        return false;
+        return failed("the chart did not become the active window");
     // The keyboard on the Print button, as for a user who tabbed to it: no
     // text cursor blinks in the picture.
     chart.button("cmdPrint")->setFocus();
     if (!QTest::qWaitFor([&chart] { return XTools::screenFrame(chart.window).isValid(); }))
-        return false;
+        return failed("the chart has no frame on the screen");
     // A compositing manager shows a new window after a while, fading it in:
     // the screen shows the chart once it shows what the chart paints.
     // Compared in the screen's least precision here, five bits of red and
@@ -295,11 +300,13 @@ bool TestCapture::showActive(ChartFixture& chart) {
     const auto coarse = [](const QImage& image) {
         return image.convertToFormat(QImage::Format_RGB16).convertToFormat(QImage::Format_RGB32);
     };
-    return QTest::qWaitFor([&chart, coarse] {
-        return differing(coarse(XTools::screenshot(XTools::clientArea(chart.window))),
-                         coarse(chart.window.grab().toImage()))
-            .isEmpty();
-    });
+    if (!QTest::qWaitFor([&chart, coarse] {
+            return differing(coarse(XTools::screenshot(XTools::clientArea(chart.window))),
+                             coarse(chart.window.grab().toImage()))
+                .isEmpty();
+        }))
+        return failed("the screen does not show what the chart paints");
+    return true;
 }
 
 QString TestCapture::noOwnPixels() {
