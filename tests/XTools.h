@@ -25,6 +25,16 @@ inline QString xprop(const QWidget& window, const QString& property) {
     return run("xprop", {"-id", QString::number(window.winId()), property});
 }
 
+// Makes the window the active one as a user does from a taskbar: xdotool asks
+// the window manager as a pager, which every one grants. Qt's own request
+// comes as the application's, with the time of the last event it saw, and
+// mutter turns down an application's request that is older than the
+// window's own user time: it did for each new chart, which then became
+// active only through a second request.
+inline void activate(const QWidget& window) {
+    run("xdotool", {"windowactivate", QString::number(window.winId())});
+}
+
 // A window's client area on the screen, from xwininfo; empty while it is
 // not shown.
 inline QRect clientArea(WId window) {

@@ -253,13 +253,13 @@ QImage TestCapture::inactiveLook(ChartFixture& chart) {
     other.setWindowTitle("Other");
     other.setGeometry(QRect(QPoint(10, 10), QSize(120, 80) / ratio));
     other.show();
-    other.activateWindow();
+    XTools::activate(other);
     if (!QTest::qWaitForWindowActive(&other) ||
         !QTest::qWaitFor([&chart] { return !chart.window.isActiveWindow(); }))
         return {};
     const QImage look = uncovered(chart.window);
     other.hide();
-    chart.window.activateWindow();
+    XTools::activate(chart.window);
     if (!QTest::qWaitForWindowActive(&chart.window))
         return {};
     chart.button("cmdPrint")->setFocus();
@@ -285,7 +285,7 @@ bool TestCapture::showActive(ChartFixture& chart) {
     chart.window.show();
     if (!QTest::qWaitForWindowExposed(&chart.window))
         return failed("the chart was not shown");
-    chart.window.activateWindow();
+    XTools::activate(chart.window);
     if (!QTest::qWaitForWindowActive(&chart.window))
         return failed("the chart did not become the active window");
     // The keyboard on the Print button, as for a user who tabbed to it: no
