@@ -42,6 +42,16 @@ public:
     }
 };
 
+// A tooltip that looks like markup would be shown as markup: the user's text
+// goes in as a paragraph of rich text, which also wraps a long one. The same
+// as Qt::convertFromPlainText() makes of one line, without building it a
+// character at a time where nothing needs escaping (that took a twentieth of
+// loading a chart of long names).
+QString asParagraph(const QString& text) {
+    const bool escaped = text.contains(u'<') || text.contains(u'>') || text.contains(u'&');
+    return QStringLiteral("<p>") + (escaped ? text.toHtmlEscaped() : text) + QStringLiteral("</p>");
+}
+
 } // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
@@ -81,9 +91,7 @@ void TextBox::onTextChanged() {
     constexpr int sideMargin = 2;
     const bool wider =
         fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * sideMargin;
-    // A tooltip that looks like markup would be shown as markup: the user's
-    // text goes in as plain text.
-    setToolTip(wider ? Qt::convertFromPlainText(text(), Qt::WhiteSpaceNormal) : QString());
+    setToolTip(wider ? asParagraph(text()) : QString());
 }
 
 // Leaving the box shows the start of its text; a context menu or another

@@ -423,10 +423,12 @@ void TestWindow::longNameShowsStart() {
     written->setText(name);
     QCOMPARE(written->cursorPosition(), 0);
     QCOMPARE(shownTip(written), name);
-    const QString markup =
-        QStringLiteral("<b>Maximiliana</b> Wolfeschlegelsteinhausen<br>Bergerdorff");
-    written->setText(markup);
-    QCOMPARE(shownTip(written), markup);
+    for (const QString& markup :
+         {QStringLiteral("<b>Maximiliana</b> Wolfeschlegelsteinhausen<br>Bergerdorff"),
+          QStringLiteral("Maximiliana Wolfeschlegelsteinhausen &amp; Bergerdorff")}) {
+        written->setText(markup);
+        QCOMPARE(shownTip(written), markup);
+    }
     written->setText(QStringLiteral("Ann"));
     QCOMPARE(written->toolTip(), QString());
 }
