@@ -67,7 +67,7 @@ QLabel* makeCaption(QWidget* parent, const QString& objectName, const QRect& geo
 
 } // namespace
 
-frmVorrel::frmVorrel(QWidget* parent)
+frmVorrel::frmVorrel(Start start, QWidget* parent)
     // A top-level window, not a dialog: GNOME's window manager keeps a dialog
     // without a parent in the taskbar whatever the window asks.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -88,23 +88,35 @@ frmVorrel::frmVorrel(QWidget* parent)
     QFont chartFont = font();
     chartFont.setPixelSize(ChartLayout::fontPixelSize);
     setFont(chartFont);
-    // Asked before the controls are made, so that the window manager's answer
-    // comes while they are.
+    // Asked before the canvas is made, so that the window manager's answer
+    // comes meanwhile.
     const std::function<QMargins()> frame = Desktop::askFrameMargins(this);
 
     Picture1 = new ChartCanvas(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(ChartLayout::containerAt, ChartLayout::containerSize));
 
+    centreOnScreen(frame);
+    Desktop::askCloseBoxOnly(this);
+    Desktop::keepOutOfTaskbar(this);
+    // Shown as it is made, the window is mapped before its controls are
+    // made: the window manager frames it meanwhile. Nothing is painted before
+    // the event loop runs, so the first frame on the screen holds them all.
+    // The canvas waits hidden until then, so that they are shown in one pass.
+    const bool shownAsMade = start == Start::Shown;
+    if (shownAsMade) {
+        Picture1->hide();
+        show();
+    }
+
     createChart();
     createLegend();
     createButtons();
     createShortcuts();
+    if (shownAsMade)
+        Picture1->show();
 
-    centreOnScreen(frame);
     fixHighlightColours();
-    Desktop::askCloseBoxOnly(this);
-    Desktop::keepOutOfTaskbar(this);
 }
 
 void frmVorrel::setVisible(bool visible) {

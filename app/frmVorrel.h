@@ -10,10 +10,10 @@
 // whose caption is label k and whose winner goes to slot k of the next round
 // (the final's winner to the winner box).
 //
-// The constructor builds the controls from the tables in ChartLayout.h, in
-// chart order, which is also the keyboard order. Each button's click runs one
-// command handler below from start to end; keyboard, mouse and accessibility
-// presses all arrive as that one click.
+// The constructor places the window and then builds the controls from the
+// tables in ChartLayout.h, in chart order, which is also the keyboard order. Each button's click
+// runs one command handler below from start to end; keyboard, mouse and accessibility presses all
+// arrive as that one click.
 //
 // After each command a screen reader is told, once, what the command did
 // (Announcements makes the sentence, ScreenReader hands it over), without
@@ -40,7 +40,10 @@ class TextBox;
 class frmVorrel : public QWidget {
     Q_OBJECT
 public:
-    explicit frmVorrel(QWidget* parent = nullptr);
+    // Hidden, the window waits for its show(); shown, it opens as it is
+    // made, which puts it on the screen sooner (see the constructor).
+    enum class Start { Hidden, Shown };
+    explicit frmVorrel(Start start = Start::Hidden, QWidget* parent = nullptr);
 
     // Showing opens the window where the load event placed it, with the
     // keyboard.

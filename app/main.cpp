@@ -14,7 +14,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("vorrel"));
     QApplication::setDesktopFileName(QStringLiteral("org.vorrel.Vorrel"));
     fonts.join();
-    frmVorrel window;
-    window.show();
+    frmVorrel window(frmVorrel::Start::Shown);
     return app.exec();
 }

@@ -11,6 +11,10 @@
 #include <QTest>
 
 struct ChartFixture {
+    // Hidden until the test shows it, or shown as it is made, as the program
+    // starts it.
+    explicit ChartFixture(frmVorrel::Start start = frmVorrel::Start::Hidden) : window(start) {}
+
     frmVorrel window;
 
     template <typename T = TextBox> T* control(const QString& objectName) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window under the window managers people run, each as its desktop starts
-// it: the frame opens centred on the screen and stays there, the window is
-// kept out of the taskbar, and the title bar offers closing but no
+// it, and the window opened as the program opens it: the first frame shows
+// the whole chart, the frame opens centred on the screen and stays there, the
+// window is kept out of the taskbar, and the title bar offers closing but no
 // minimising, maximising or resizing, where the window manager honours what
 // the window asks. Everything is read from outside the program, with the X
 // tools, once the window manager has taken the window in.
@@ -49,10 +50,9 @@ QSize screenSize() {
     return {field("Width"), field("Height")};
 }
 
-// Shows the window and waits until the window manager has taken it in: it
-// is framed and the window manager has said what the user may do with it.
-void showManaged(frmVorrel& window) {
-    window.show();
+// Waits until the window manager has taken the window in: it is framed and
+// the window manager has said what the user may do with it.
+void waitManaged(frmVorrel& window) {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!XTools::screenFrame(window).isNull());
     QTRY_VERIFY(xprop(window, "_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION_"));
@@ -74,18 +74,56 @@ class TestDesktops : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { qInfo("window manager: %s", qPrintable(serverKind())); }
+    void firstFrameWhole();
     void frameCentredWithoutJump();
     void activeAtStart();
     void keptOutOfTaskbar();
     void closeBoxOnly();
 };
 
+// Notes, when the first widget of a chart window is painted, which of the
+// chart's boxes and buttons were there and shown by then.
+class FirstPaint : public QObject {
+public:
+    FirstPaint() { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+    bool painted = false;
+    QStringList missing;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (painted || event->type() != QEvent::Paint || !object->isWidgetType())
+            return false;
+        QWidget* window = static_cast<QWidget*>(object)->window();
+        if (window->objectName() != QLatin1String("frmVorrel"))
+            return false;
+        painted = true;
+        const QStringList buttons = {"cmdRandPlayers", "cmdRandMatches", "cmdUpdate",
+                                     "cmdSave",        "cmdLoad",        "cmdPrint"};
+        for (const QString& name : ChartFixture::fileOrder() + buttons) {
+            const auto* control = window->findChild<QWidget*>(name);
+            if (!control || !control->isVisible())
+                missing << name;
+        }
+        return false;
+    }
+};
+
+// The window is on the screen before its controls are made; the first frame
+// painted holds them all, so the user never sees an empty chart.
+void TestDesktops::firstFrameWhole() {
+    FirstPaint first;
+    ChartFixture chart(frmVorrel::Start::Shown);
+    QTRY_VERIFY(first.painted);
+    QVERIFY2(first.missing.isEmpty(), qPrintable("not shown: " + first.missing.join(' ')));
+}
+
 // The frame, title bar included, opens with its centre on the screen's
 // centre, within a pixel, and does not move afterwards (but once, where the
 // window manager is known to need it).
 void TestDesktops::frameCentredWithoutJump() {
-    ChartFixture chart;
-    chart.window.show();
+    ChartFixture chart(frmVorrel::Start::Shown);
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     QTRY_VERIFY(!XTools::screenFrame(chart.window).isNull());
     const QRect first = XTools::screenFrame(chart.window);
@@ -105,14 +143,13 @@ void TestDesktops::frameCentredWithoutJump() {
 // The window opens with the keyboard, ready for the first name, without the
 // user clicking it first.
 void TestDesktops::activeAtStart() {
-    ChartFixture chart;
-    chart.window.show();
+    ChartFixture chart(frmVorrel::Start::Shown);
     QVERIFY(QTest::qWaitForWindowActive(&chart.window));
 }
 
 void TestDesktops::keptOutOfTaskbar() {
-    ChartFixture chart;
-    showManaged(chart.window);
+    ChartFixture chart(frmVorrel::Start::Shown);
+    waitManaged(chart.window);
     QTest::qWait(100);
     const QString state = xprop(chart.window, "_NET_WM_STATE");
     QVERIFY2(state.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(state));
@@ -123,8 +160,8 @@ void TestDesktops::keptOutOfTaskbar() {
 // pagers and taskbars: move and close it, never resize or maximise it, and
 // minimise it only where the window manager offers that to every window.
 void TestDesktops::closeBoxOnly() {
-    ChartFixture chart;
-    showManaged(chart.window);
+    ChartFixture chart(frmVorrel::Start::Shown);
+    waitManaged(chart.window);
     QTest::qWait(100);
     const QString allowed = xprop(chart.window, "_NET_WM_ALLOWED_ACTIONS");
     const auto offers = [&allowed](const char* action) {
