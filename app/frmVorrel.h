@@ -11,9 +11,9 @@
 // (the final's winner to the winner box).
 //
 // The constructor places the window and then builds the controls from the
-// tables in ChartLayout.h, in chart order, which is also the keyboard order. Each button's click
-// runs one command handler below from start to end; keyboard, mouse and accessibility presses all
-// arrive as that one click.
+// tables in ChartLayout.h, in chart order, which is also the keyboard order.
+// Each button's click runs one command handler below from start to end;
+// keyboard, mouse and accessibility presses all arrive as that one click.
 //
 // After each command a screen reader is told, once, what the command did
 // (Announcements makes the sentence, ScreenReader hands it over), without
