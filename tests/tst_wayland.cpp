@@ -22,8 +22,8 @@ private slots:
 
 void TestWayland::onWayland() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
-    ChartFixture chart;
-    chart.window.show();
+    // Opened as the program opens it.
+    ChartFixture chart(frmVorrel::Start::Shown);
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     QCOMPARE(chart.window.size(), QSize(792, 573));
 }
