@@ -18,12 +18,13 @@
 #include "platform/Twips.h"
 // The icon is compiled in: reading it as a resource would load the image
 // plugins at start-up.
-#include "resources/vorrel.xpm"
+#include "resources/WindowIcon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -51,6 +52,21 @@ TextBox* makeBox(QWidget* parent, const QString& objectName, const QRect& geomet
     box->setAccessibleName(spokenName);
     box->setMaxLength(ChartFile::maxTextLength);
     return box;
+}
+
+// In the format the window system takes an icon in (ARGB, not
+// premultiplied), so that handing it over converts nothing.
+QIcon chartIcon() {
+    QImage image(WindowIcon::size, WindowIcon::size, QImage::Format_ARGB32);
+    for (int y = 0; y < WindowIcon::size; ++y)
+        for (int x = 0; x < WindowIcon::size; ++x) {
+            const char key = WindowIcon::rows[y][x];
+            const auto ink =
+                std::find_if(std::begin(WindowIcon::inks), std::end(WindowIcon::inks),
+                             [key](const WindowIcon::Ink& ink) { return ink.key == key; });
+            image.setPixel(x, y, ink->argb);
+        }
+    return QIcon(QPixmap::fromImage(image, Qt::NoFormatConversion));
 }
 
 QLabel* makeCaption(QWidget* parent, const QString& objectName, const QRect& geometry,
@@ -83,7 +99,7 @@ frmVorrel::frmVorrel(Start start, QWidget* parent)
     // Before any control exists that could ask a screen reader's view of it.
     Desktop::exposeAsMainWindow(this);
     setWindowTitle(QStringLiteral("Vorrel"));
-    setWindowIcon(QIcon(QPixmap(vorrel)));
+    setWindowIcon(chartIcon());
     setFixedSize(twipsRect({0, 0}, ChartLayout::clientArea).size());
     QFont chartFont = font();
     chartFont.setPixelSize(ChartLayout::fontPixelSize);

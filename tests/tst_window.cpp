@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QImage>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
@@ -201,6 +202,16 @@ void TestWindow::frame() {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!chart.window.windowIcon().isNull());
     QCOMPARE(chart.window.windowIcon().availableSizes().value(0), QSize(32, 32));
+    // The desktop's icon, pixel for pixel (premultiplied: the colour of a
+    // transparent pixel is no part of the picture).
+    const QImage desktop(QFINDTESTDATA("../resources/desktop/org.vorrel.Vorrel.png"));
+    QCOMPARE(desktop.size(), QSize(32, 32));
+    const auto pixels = [](const QImage& image) {
+        const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto* first = reinterpret_cast<const QRgb*>(premultiplied.constBits());
+        return QList<QRgb>(first, first + premultiplied.width() * premultiplied.height());
+    };
+    QCOMPARE(pixels(chart.window.windowIcon().pixmap(32, 32).toImage()), pixels(desktop));
 }
 
 void TestWindow::centredOnScreen() {
