@@ -152,10 +152,11 @@ int main(int argc, char* argv[]) {
     std::printf("%-40s %18s %18s\n", "program (median of runs)", "first frame (ms)",
                 "peak memory (MiB)");
     for (int p = 0; p < programs; ++p)
-        std::printf("%-40s %18.1f %18.1f\n", argv[2 + p], median(times[p]),
+        std::printf("%-40s %18.1f %18.2f\n", argv[2 + p], median(times[p]),
                     median(memory[p]) / 1024);
+    // To a thousandth: a limit such as 1.05x is not told from 1.054x at a hundredth.
     for (int p = 2; p < programs; ++p)
-        std::printf("%s against %s: %.2fx the time, %.2fx the memory\n", argv[2 + p], argv[3],
+        std::printf("%s against %s: %.3fx the time, %.3fx the memory\n", argv[2 + p], argv[3],
                     median(times[p]) / median(times[1]), median(memory[p]) / median(memory[1]));
     xcb_disconnect(c);
     return 0;
