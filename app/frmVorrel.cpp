@@ -55,7 +55,8 @@ TextBox* makeBox(QWidget* parent, const QString& objectName, const QRect& geomet
 }
 
 // In the format the window system takes an icon in (ARGB, not
-// premultiplied), so that handing it over converts nothing.
+// premultiplied), so that handing it over converts nothing. Every key has an
+// ink: WindowIcon.h checks that as it compiles.
 QIcon chartIcon() {
     QImage image(WindowIcon::size, WindowIcon::size, QImage::Format_ARGB32);
     for (int y = 0; y < WindowIcon::size; ++y)
