@@ -3,12 +3,13 @@
 
 #include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
+#include "lib/PrintingModule.h"
 #include "platform/Desktop.h"
 #include "platform/Log.h"
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 
-void PrintCommand::run(QWidget& window, PictureSource capture) {
+void PrintCommand::run(QWidget& window) {
     qint32 fromPage = 1;
     qint32 toPage = 1;
     const QString device = ComDlgLib::ShowPrinterDialog(fromPage, toPage);
@@ -21,13 +22,13 @@ void PrintCommand::run(QWidget& window, PictureSource capture) {
         return;
     }
     Printer printer(Printers::current());
-    const Picture picture = capture(&window);
+    const Picture picture = BitmapLib::CaptureFormPicture(&window);
     if (!BitmapLib::PrintPictureFitted(printer, picture))
         return;
     if (const QString error = printer.endDocument(); !error.isEmpty())
         Desktop::showMessage(&window, QStringLiteral("Error: ") + error);
 }
 
-void vorrel_print_window(QWidget* window, PictureSource capture) {
-    PrintCommand::run(*window, capture);
+void vorrel_print_window(QWidget* window) {
+    PrintCommand::run(*window);
 }

@@ -6,10 +6,10 @@
 // page could not be sent, and logs why nothing was printed otherwise.
 #pragma once
 
-#include "lib/PrintingModule.h"
+class QWidget;
 
 namespace PrintCommand {
 
-void run(QWidget& window, PictureSource capture);
+void run(QWidget& window);
 
 } // namespace PrintCommand

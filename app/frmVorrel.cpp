@@ -6,7 +6,6 @@
 #include "app/ChartFile.h"
 #include "app/ChartLayout.h"
 #include "app/Tournament.h"
-#include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
 #include "lib/PrintingModule.h"
@@ -495,7 +494,7 @@ void frmVorrel::cmdLoadClick() {
 // Prints the window as the screen shows it, fitted to one page of the printer
 // chosen in the print dialog, through the printing module.
 void frmVorrel::cmdPrintClick() {
-    const QString error = PrintingModule::printWindow(*this, &BitmapLib::CaptureFormPicture);
+    const QString error = PrintingModule::printWindow(*this);
     if (!error.isEmpty())
         Desktop::showMessage(this, QStringLiteral("Error: ") + error);
 }

@@ -14,8 +14,8 @@
 //
 // The module keeps nothing between calls.
 //
-// PrintPictureFitted is built into the printing library (BitmapLibPrint.cpp;
-// see PrintingModule.h), the capture into the program.
+// The whole module is built into the printing library (see
+// PrintingModule.h): the Print command is its one caller.
 #pragma once
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <dlfcn.h>
 
-QString PrintingModule::printWindow(QWidget& window, PictureSource capture) {
+QString PrintingModule::printWindow(QWidget& window) {
     using Entry = decltype(&vorrel_print_window);
     // Loaded once and kept to the end, as Qt's printing keeps its printer.
     static Entry entry = nullptr;
@@ -22,6 +22,6 @@ QString PrintingModule::printWindow(QWidget& window, PictureSource capture) {
             return QStringLiteral("printing is not installed (%1).").arg(reason);
         }
     }
-    entry(&window, capture);
+    entry(&window);
     return QString();
 }

@@ -4,6 +4,7 @@
 #include "platform/KWinScreenShot.h"
 #include "platform/Log.h"
 #include "platform/X11.h"
+#include "platform/X11Pixels.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

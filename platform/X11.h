@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of an X11 display and its window manager: the
-// server's round trip, a window's frame as the window manager draws it, the
-// window's own pixels and the screen's, and window states. Everything works
-// in the screen's own (device) pixels, so nothing is rounded through Qt's
-// logical ones.
+// server's round trip, a window's frame as the window manager draws it, and
+// window states. Everything works in the screen's own (device) pixels, so
+// nothing is rounded through Qt's logical ones. The pixels themselves are
+// X11Pixels.h's.
 //
 // On any other windowing system (Wayland, the offscreen platform) available()
 // is false and every function does nothing and returns an empty result. It
 // knows nothing of the chart.
 #pragma once
 
-#include <QImage>
 #include <QMargins>
 #include <QRect>
 #include <QStringList>
@@ -49,36 +48,6 @@ WindowManager syncWithWindowManager(int timeoutMs);
 // The window's frame (or, with clientOnly, its client area) on the screen,
 // in device pixels.
 QRect frameRect(QWidget* window, bool clientOnly);
-
-// The screen's pixels in rect (device pixels), read by the screen's visual;
-// black where rect lies off the screen.
-QImage grabScreen(const QRect& rect);
-
-// Whether the server can keep a window's pixels off the screen (the
-// Composite extension).
-bool keepsWindowPixels();
-
-// Asks the server to keep the pixels of the window's frame, the top-level
-// window that holds it, off the screen from now on: whatever covers the
-// frame or lies past the screen's edge is then still drawn, into the frame's
-// own pixmap. The server counts each such request, so a frame is asked for
-// once; a new frame round the window once more. Started tells that this call
-// started it: the frame is then exposed, and the program and the window
-// manager draw all of it again. Failed, with the reason in error, when the
-// window is gone or the server refuses.
-enum class Keeping { Kept, Started, Failed };
-Keeping keepPixels(QWidget* window, QString* error);
-
-// The window's own pixels in part (device pixels, counted from the top-left
-// corner of its frame or, with clientOnly, of its client area), read from the
-// pixmap that keepPixels() had the server keep, within that pixmap's own
-// bounds: the frame as the window manager drew it and the client area as the
-// program drew it, with nothing of other windows. Read by the frame's visual
-// (its colour masks) and the server's byte order; a frame whose depth has
-// alpha gives premultiplied alpha. Black where part lies past the frame. A
-// null image, with the reason in error, when the frame is gone, is not the
-// one the window manager named round the window, or is not kept.
-QImage windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error);
 
 // The name the running window manager gives itself (_NET_WM_NAME on its
 // check window, "KWin", "Mutter"...); empty where none runs.
