@@ -3,7 +3,6 @@
 
 #include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
-#include "lib/PrintingModule.h"
 #include "platform/Desktop.h"
 #include "platform/Log.h"
 #include "platform/Printer.h"
@@ -22,13 +21,10 @@ void PrintCommand::run(QWidget& window) {
         return;
     }
     Printer printer(Printers::current());
+    printer.setJobName(window.windowTitle());
     const Picture picture = BitmapLib::CaptureFormPicture(&window);
     if (!BitmapLib::PrintPictureFitted(printer, picture))
         return;
     if (const QString error = printer.endDocument(); !error.isEmpty())
         Desktop::showMessage(&window, QStringLiteral("Error: ") + error);
-}
-
-void vorrel_print_window(QWidget* window) {
-    PrintCommand::run(*window);
 }

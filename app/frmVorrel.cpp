@@ -5,10 +5,10 @@
 #include "app/ChartCanvas.h"
 #include "app/ChartFile.h"
 #include "app/ChartLayout.h"
+#include "app/PrintCommand.h"
 #include "app/Tournament.h"
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
-#include "lib/PrintingModule.h"
 #include "platform/Desktop.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -492,9 +492,7 @@ void frmVorrel::cmdLoadClick() {
 }
 
 // Prints the window as the screen shows it, fitted to one page of the printer
-// chosen in the print dialog, through the printing module.
+// chosen in the print dialog.
 void frmVorrel::cmdPrintClick() {
-    const QString error = PrintingModule::printWindow(*this);
-    if (!error.isEmpty())
-        Desktop::showMessage(this, QStringLiteral("Error: ") + error);
+    PrintCommand::run(*this);
 }

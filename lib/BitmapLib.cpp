@@ -2,6 +2,7 @@
 #include "lib/BitmapLib.h"
 
 #include "platform/Log.h"
+#include "platform/Printer.h"
 #include "platform/WindowGrab.h"
 
 #include <QWidget>
@@ -30,4 +31,33 @@ Picture BitmapLib::CaptureFormPicture(QWidget* form) {
     if (picture.isEmpty())
         qCInfo(logCapture, "no picture of the %dx%d window", outer.width(), outer.height());
     return picture;
+}
+
+bool BitmapLib::PrintPictureFitted(Printer& printer, const Picture& picture) {
+    if (picture.isEmpty() || picture.width() <= 0 || picture.height() <= 0) {
+        qCInfo(logPrinting, "no picture to print");
+        return false;
+    }
+    printer.setOrientation(picture.height() >= picture.width() ? Printer::Portrait
+                                                               : Printer::Landscape);
+    const double ratio = double(picture.width()) / double(picture.height());
+    const Printer::Unit unit = printer.scaleMode();
+    const double printableWidth = printer.scaleX(printer.scaleWidth(), unit, Printer::HiMetric);
+    const double printableHeight = printer.scaleY(printer.scaleHeight(), unit, Printer::HiMetric);
+    if (printableWidth <= 0 || printableHeight <= 0) {
+        qCInfo(logPrinting, "the printer has no printable area");
+        return false;
+    }
+    const double pageRatio = printableWidth / printableHeight;
+
+    double width = 0;
+    double height = 0;
+    if (ratio >= pageRatio) {
+        width = printer.scaleX(float(printableWidth), Printer::HiMetric, unit);
+        height = printer.scaleY(float(printableWidth / ratio), Printer::HiMetric, unit);
+    } else {
+        height = printer.scaleY(float(printableHeight), Printer::HiMetric, unit);
+        width = printer.scaleX(float(printableHeight * ratio), Printer::HiMetric, unit);
+    }
+    return printer.paintPicture(picture.bitmap(), 0, 0, width, height);
 }

@@ -12,10 +12,8 @@
 // picture as large as the printable area allows without distorting it, at
 // the area's top-left corner. It leaves the print job open.
 //
-// The module keeps nothing between calls.
-//
-// The whole module is built into the printing library (see
-// PrintingModule.h): the Print command is its one caller.
+// The module keeps nothing between calls. The Print command is its one
+// caller.
 #pragma once
 
 #include <QImage>

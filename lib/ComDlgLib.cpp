@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lib/ComDlgLib.h"
 
+#include "platform/Log.h"
+#include "platform/Printers.h"
+
 #include <QApplication>
+#include <limits>
+#include <optional>
 
 frmComDlgLib::frmComDlgLib() {
     setObjectName(QStringLiteral("frmComDlgLib"));
@@ -37,6 +42,12 @@ QString askForFile(bool save, const QString& initialDirectory, const QString& fi
     return chosen ? dialog.fileName : QString();
 }
 
+std::optional<qint16> narrowed(qint32 value) {
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(value);
+}
+
 } // namespace
 
 QString ComDlgLib::ShowOpenDialog(const QString& initialDirectory, const QString& filter,
@@ -47,4 +58,28 @@ QString ComDlgLib::ShowOpenDialog(const QString& initialDirectory, const QString
 QString ComDlgLib::ShowSaveDialog(const QString& initialDirectory, const QString& filter,
                                   qint32 flags, const QString& fileName, const QString& title) {
     return askForFile(true, initialDirectory, filter, flags, fileName, title);
+}
+
+QString ComDlgLib::ShowPrinterDialog(qint32& printValue1, qint32& printValue2) {
+    frmComDlgLib& host = frmComDlgLib::instance();
+    host.coverActiveWindow();
+    CommonDialog& dialog = host.ComDlg;
+    const auto unfit = [](qint32 value) {
+        qCInfo(logDialogs, "page %d does not fit the print dialog; none shown", value);
+        return QString();
+    };
+    const std::optional<qint16> first = narrowed(printValue1);
+    if (!first)
+        return unfit(printValue1);
+    dialog.fromPage = *first;
+    const std::optional<qint16> second = narrowed(printValue2);
+    if (!second)
+        return unfit(printValue2);
+    dialog.toPage = *second;
+    dialog.cancelError = true;
+    if (!dialog.showPrinter(&host))
+        return QString();
+    printValue1 = dialog.fromPage;
+    printValue2 = dialog.toPage;
+    return Printers::deviceName(Printers::current());
 }

@@ -8,9 +8,6 @@
 // window frmComDlgLib, made at the first call and kept until the program
 // ends; a call sets only its own settings, and every other setting keeps what
 // an earlier call left in it (a title, once given, stays).
-//
-// ShowPrinterDialog is built into the printing library (ComDlgLibPrinter.cpp;
-// see PrintingModule.h), the rest into the program.
 #pragma once
 
 #include "platform/CommonDialog.h"

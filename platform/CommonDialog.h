@@ -15,9 +15,6 @@
 // The dialogs check nothing about the chosen path. A closed dialog is kept
 // until the next one of its kind opens, so that a key still on its way to it
 // goes on to the window the keyboard went back to (see ModalDialog).
-//
-// showPrinter is built into the printing library (PrintDialog.cpp; see
-// lib/PrintingModule.h), the rest into the program.
 #pragma once
 
 #include <QPointer>

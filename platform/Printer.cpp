@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Printer.h"
 
-#include "platform/FastestDeflate.h"
 #include "platform/Printers.h"
 #include "platform/WholeFile.h"
 
@@ -24,6 +23,10 @@ Printer::~Printer() {
 
 QString Printer::deviceName() const {
     return Printers::deviceName(printer);
+}
+
+void Printer::setJobName(const QString& name) {
+    printer.setDocName(name);
 }
 
 void Printer::setOrientation(Orientation orientation) {
@@ -94,8 +97,6 @@ bool Printer::paintPicture(const QImage& image, float x, float y, double width, 
     }
     const QPointF origin = printableArea().topLeft() * 20;
     const auto device = [this](double twips) { return twips / 1440 * printer.resolution(); };
-    // The PDF engine deflates the picture as it is drawn.
-    const FastestDeflate fastest;
     painter.drawImage(
         QRectF(device(origin.x() + x), device(origin.y() + y), device(width), device(height)),
         image);

@@ -14,8 +14,6 @@
 // the first painting until endDocument(), which sends the page. A page printed
 // to a file is made in memory and written as WholeFile writes: whole, or not
 // at all and with the reason told.
-//
-// Built into the printing library (see lib/PrintingModule.h).
 #pragma once
 
 #include <QImage>
@@ -33,6 +31,8 @@ public:
     ~Printer();
 
     QString deviceName() const;
+    // The name the printing service shows for the job, and a PDF's title.
+    void setJobName(const QString& name);
     void setOrientation(Orientation orientation);
     Unit scaleMode() const { return Twips; }
     // The printable area of the page as it is turned now, in scaleMode() units.

@@ -5,8 +5,6 @@
 // followed by the print dialog's print-to-file destination, which writes the
 // page to a PDF file. The current printer is the one the print dialog sets:
 // it carries what the user chose there (paper, copies, file name, ...).
-//
-// Built into the printing library (see lib/PrintingModule.h).
 #pragma once
 
 #include <QString>

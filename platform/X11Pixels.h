@@ -2,8 +2,7 @@
 // The pixels an X11 display shows: the screen's, and a window's own, which
 // the server keeps off the screen through the Composite extension. Every
 // rectangle is in the screen's own (device) pixels. Only the capture for
-// printing reads them, so this is built into the printing library (see
-// lib/PrintingModule.h), and starting the program loads no Composite code.
+// printing reads them.
 //
 // On any other windowing system every function does nothing and returns an
 // empty result, as X11.h's do.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a PDF file shows, read with poppler's command-line tools: its page
-// count and page size, and where ink lies on its first page.
+// What a PDF file shows, read with poppler's command-line tools: its title,
+// page count and page size, and where ink lies on its first page.
 #pragma once
 
 #include <QImage>
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 struct PdfPage {
+    QString title;
     int pages = 0;
     QSizeF sizeMm; // the first page
     QRect inkMm;   // bounding box of what is not white, in whole mm
@@ -23,6 +24,9 @@ struct PdfPage {
         if (!info.waitForFinished(20000) || info.exitCode() != 0)
             return page;
         const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        page.title = QRegularExpression(R"(^Title:\s+(.*)$)", QRegularExpression::MultilineOption)
+                         .match(text)
+                         .captured(1);
         page.pages = QRegularExpression(R"(Pages:\s+(\d+))").match(text).captured(1).toInt();
         const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(text);
         page.sizeMm = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 25.4 / 72;

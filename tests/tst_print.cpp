@@ -13,7 +13,6 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace {
 
@@ -38,55 +37,12 @@ QStringList cupsPdfFiles() {
 }
 
 // A file that CUPS-PDF wrote, after the list `before` was taken, for a job
-// whose title holds the tag (other tests print on the same queues).
-QString newPdf(const QStringList& before, const QString& tag) {
+// named after the chart window, "Vorrel".
+QString newPdf(const QStringList& before) {
     for (const QString& name : cupsPdfFiles())
-        if (!before.contains(name) && name.contains(tag))
+        if (!before.contains(name) && name.startsWith(QStringLiteral("Vorrel")))
             return QDir(cupsPdfFolder()).filePath(name);
     return QString();
-}
-
-// The compression level that a zlib stream's header states (RFC 1950's
-// FLEVEL: 0 the fastest, 2 the default), or -1 for what is no zlib header.
-int zlibLevel(QByteArrayView stream) {
-    if (stream.size() < 2)
-        return -1;
-    const uchar method = stream[0];
-    const uchar flags = stream[1];
-    if ((method & 0x0f) != 8 || (method * 256 + flags) % 31 != 0)
-        return -1;
-    return flags >> 6;
-}
-
-// The level of the first picture's stream in a PDF file.
-int pictureLevel(const QByteArray& pdf) {
-    const qsizetype image = pdf.indexOf("/Subtype /Image");
-    if (image < 0)
-        return -1;
-    qsizetype start = pdf.indexOf("stream", image);
-    if (start < 0)
-        return -1;
-    start += qstrlen("stream");
-    start += pdf.mid(start, 2) == "\r\n" ? 2 : 1;
-    if (start >= pdf.size())
-        return -1;
-    return zlibLevel(QByteArrayView(pdf).sliced(start));
-}
-
-// The level of a stream that the deflateInit() macro starts at the default level.
-int defaultInitLevel() {
-    z_stream stream{};
-    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
-        return -1;
-    Bytef input[64] = {};
-    Bytef output[128];
-    stream.next_in = input;
-    stream.avail_in = sizeof input;
-    stream.next_out = output;
-    stream.avail_out = sizeof output;
-    const int result = deflate(&stream, Z_FINISH);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END ? zlibLevel(QByteArrayView(output, 2)) : -1;
 }
 
 } // namespace
@@ -98,7 +54,6 @@ private slots:
     void fit_data();
     void fit();
     void nothingToPaint();
-    void pictureDeflatedFastest();
     void printableArea_data();
     void printableArea();
     void fullDiskIsTold();
@@ -176,26 +131,6 @@ void TestPrint::nothingToPaint() {
     QVERIFY(!QFile::exists(path));
 }
 
-// The picture goes into the PDF deflated at zlib's fastest level (Qt's own
-// choice is the default level), and zlib's default is the default again
-// once the picture is drawn.
-void TestPrint::pictureDeflatedFastest() {
-    QCOMPARE(defaultInitLevel(), 2);
-    const QString path = dir.filePath("deflated.pdf");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        Printer device(printer);
-        QVERIFY(BitmapLib::PrintPictureFitted(device, solidPicture(15000, 10000)));
-        QCOMPARE(device.endDocument(), QString());
-    }
-    QFile pdf(path);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QCOMPARE(pictureLevel(pdf.readAll()), 0);
-    QCOMPARE(defaultInitLevel(), 2);
-}
-
 // A rectangle of the page as it lies turned to landscape. CUPS-PDF prints a
 // landscape page on an upright sheet, turned a quarter to the left: the
 // page's top edge lies along the sheet's left edge.
@@ -209,7 +144,7 @@ QRectF asLandscape(const QRectF& rect, const QSizeF& sheet) {
 // destination: read back from the PDF, the window's picture lies inside the
 // printer's own printable area (the driver's margins, turned with the page),
 // starts at its top-left corner, fills its width or its height, and keeps the
-// window's shape.
+// window's shape; the job, and so the PDF's title, is named after the window.
 void TestPrint::printableArea_data() {
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("paper");      // chosen for a file; a queue has its own
@@ -239,8 +174,6 @@ void TestPrint::printableArea() {
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     ChartFixture::type(chart.name(16, 0), "Printed");
     const QStringList before = cupsPdfFiles();
-    const QString tag = QStringLiteral("tstprint%1").arg(QCoreApplication::applicationPid());
-    Printers::current().setDocName(tag);
     const QString file = dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
     if (!paper.isEmpty())
         Printers::current().setPageSize(
@@ -252,13 +185,14 @@ void TestPrint::printableArea() {
     QCOMPARE(driver.unexpectedDialogs, QStringList());
     QString pdf = file;
     if (paper.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newPdf(before, tag)).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newPdf(before)).isEmpty(), 30000);
         // CUPS-PDF writes the file while the job runs: wait until it is whole.
         QTRY_VERIFY_WITH_TIMEOUT(PdfPage::read(pdf).valid, 30000);
     }
     const PdfPage page = PdfPage::read(pdf, 4);
     QVERIFY2(page.valid, qPrintable(pdf));
     QCOMPARE(page.pages, 1);
+    QCOMPARE(page.title, QStringLiteral("Vorrel"));
     const QRectF printable = asLandscape(printableMm, page.sizeMm);
     const QRectF ink = asLandscape(QRectF(page.inkMm), page.sizeMm);
     const QString seen =
