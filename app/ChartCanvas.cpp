@@ -2,7 +2,7 @@
 #include "app/ChartCanvas.h"
 
 #include "app/ChartLayout.h"
-#include "platform/Twips.h"
+#include "platform/widgets/Twips.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ChartFile.h"
 
-#include "platform/RegularFile.h"
-#include "platform/TextCodec.h"
-#include "platform/TextLines.h"
-#include "platform/WholeFile.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/TextCodec.h"
+#include "platform/files/TextLines.h"
+#include "platform/files/WholeFile.h"
 
 namespace {
 

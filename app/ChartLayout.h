@@ -6,7 +6,7 @@
 // else holds a coordinate or a colour; platform/ turns both into Qt's units.
 #pragma once
 
-#include "platform/Colour.h"
+#include "platform/widgets/Colour.h"
 
 #include <QString>
 #include <array>

@@ -3,10 +3,10 @@
 
 #include "lib/BitmapLib.h"
 #include "lib/ComDlgLib.h"
-#include "platform/Desktop.h"
-#include "platform/Log.h"
-#include "platform/Printer.h"
-#include "platform/Printers.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/Printers.h"
 
 void PrintCommand::run(QWidget& window) {
     qint32 fromPage = 1;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Tournament.h"
 
-#include "platform/Number.h"
+#include "platform/core/Number.h"
 
 // Upper-casing gives "BYE" from the three letters b, y and e in either case
 // and from nothing else (no other character's upper case holds only these

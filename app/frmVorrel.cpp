@@ -9,12 +9,12 @@
 #include "app/Tournament.h"
 #include "lib/ComDlgLib.h"
 #include "lib/FileLib.h"
-#include "platform/Desktop.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/ScreenReader.h"
-#include "platform/TextBox.h"
-#include "platform/Twips.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/ScreenReader.h"
+#include "platform/widgets/TextBox.h"
+#include "platform/widgets/Twips.h"
 // The icon is compiled in: reading it as a resource would load the image
 // plugins at start-up.
 #include "resources/WindowIcon.h"

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "app/Announcements.h"
-#include "platform/Colour.h"
+#include "platform/widgets/Colour.h"
 
 #include <QWidget>
 #include <array>

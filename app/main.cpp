@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmVorrel.h"
-#include "platform/Desktop.h"
-#include "platform/Fonts.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/Fonts.h"
 
 #include <QApplication>
 

@@ -5,9 +5,9 @@
 #include "app/ChartLayout.h"
 #include "app/frmVorrel.h"
 #include "lib/BitmapLib.h"
-#include "platform/Printer.h"
-#include "platform/ProfileFile.h"
-#include "platform/TextBox.h"
+#include "platform/files/ProfileFile.h"
+#include "platform/printing/Printer.h"
+#include "platform/widgets/TextBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the score value: any UTF-16 text has a value that is never "not a
 // number", and a text that starts with a minus sign has no positive value.
-#include "platform/Number.h"
+#include "platform/core/Number.h"
 
 #include <QString>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lib/BitmapLib.h"
 
-#include "platform/Log.h"
-#include "platform/Printer.h"
-#include "platform/WindowGrab.h"
+#include "platform/capture/WindowGrab.h"
+#include "platform/core/Log.h"
+#include "platform/printing/Printer.h"
 
 #include <QWidget>
 #include <cmath>

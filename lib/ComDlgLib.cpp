@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lib/ComDlgLib.h"
 
-#include "platform/Log.h"
-#include "platform/Printers.h"
+#include "platform/core/Log.h"
+#include "platform/printing/Printers.h"
 
 #include <QApplication>
 #include <limits>

@@ -10,7 +10,7 @@
 // an earlier call left in it (a title, once given, stays).
 #pragma once
 
-#include "platform/CommonDialog.h"
+#include "platform/dialogs/CommonDialog.h"
 
 #include <QString>
 #include <QWidget>

@@ -8,7 +8,7 @@
 // looks up many values reads the file once with ReadIniFile and asks that.
 #pragma once
 
-#include "platform/ProfileFile.h"
+#include "platform/files/ProfileFile.h"
 
 #include <QString>
 

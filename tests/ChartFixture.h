@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/frmVorrel.h"
-#include "platform/TextBox.h"
+#include "platform/widgets/TextBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -19,7 +19,7 @@
 #include "XTools.h"
 
 #include "lib/BitmapLib.h"
-#include "platform/Printers.h"
+#include "platform/printing/Printers.h"
 
 #include <QApplication>
 #include <QCursor>

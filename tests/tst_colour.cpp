@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Colour.h"
+#include "platform/widgets/Colour.h"
 
 #include <QTest>
 

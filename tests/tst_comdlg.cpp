@@ -2,7 +2,7 @@
 #include "DialogDriver.h"
 
 #include "lib/ComDlgLib.h"
-#include "platform/Printers.h"
+#include "platform/printing/Printers.h"
 
 #include <QDir>
 #include <QLineEdit>

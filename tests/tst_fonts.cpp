@@ -2,7 +2,7 @@
 // The font configuration read on its own thread before the application is
 // made, as the program starts: Qt then finds the fonts installed, and the
 // chart's font draws real glyphs.
-#include "platform/Fonts.h"
+#include "platform/desktop/Fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -4,8 +4,8 @@
 #include "PdfPage.h"
 
 #include "lib/BitmapLib.h"
-#include "platform/Printer.h"
-#include "platform/Printers.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/Printers.h"
 
 #include <QDir>
 #include <QPrintDialog>

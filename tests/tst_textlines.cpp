@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one rule by which the chart file, the games list and the text boxes
 // split lines, on bytes and on text alike.
-#include "platform/TextLines.h"
+#include "platform/files/TextLines.h"
 
 #include <QTest>
 

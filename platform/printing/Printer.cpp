@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
-#include "platform/Printers.h"
-#include "platform/WholeFile.h"
+#include "platform/files/WholeFile.h"
+#include "platform/printing/Printers.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/CommonDialog.h"
+#include "platform/dialogs/CommonDialog.h"
 
-#include "platform/ModalDialog.h"
-#include "platform/Printers.h"
+#include "platform/dialogs/ModalDialog.h"
+#include "platform/printing/Printers.h"
 
 #include <QDir>
 #include <QFileDialog>

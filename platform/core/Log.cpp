@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 // Warnings show as ever; the reasons of silent failures only when asked for.
 Q_LOGGING_CATEGORY(logGames, "vorrel.games", QtWarningMsg)

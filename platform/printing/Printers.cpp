@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Printers.h"
+#include "platform/printing/Printers.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ScreenReader.h"
+#include "platform/desktop/ScreenReader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/X11Pixels.h"
+#include "platform/x11/X11Pixels.h"
 
-#include "platform/Xcb.h"
+#include "platform/x11/Xcb.h"
 
 #include <QPainter>
 #include <QWidget>

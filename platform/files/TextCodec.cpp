@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/TextCodec.h"
+#include "platform/files/TextCodec.h"
 
 #include <QStringDecoder>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Number.h"
+#include "platform/core/Number.h"
 
 #include <charconv>
 #include <limits>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/WindowGrab.h"
+#include "platform/capture/WindowGrab.h"
 
-#include "platform/KWinScreenShot.h"
-#include "platform/Log.h"
-#include "platform/X11.h"
-#include "platform/X11Pixels.h"
+#include "platform/capture/KWinScreenShot.h"
+#include "platform/core/Log.h"
+#include "platform/x11/X11.h"
+#include "platform/x11/X11Pixels.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

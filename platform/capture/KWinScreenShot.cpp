@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/KWinScreenShot.h"
+#include "platform/capture/KWinScreenShot.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ModalDialog.h"
+#include "platform/dialogs/ModalDialog.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ProfileFile.h"
+#include "platform/files/ProfileFile.h"
 
-#include "platform/RegularFile.h"
-#include "platform/TextCodec.h"
-#include "platform/TextLines.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/TextCodec.h"
+#include "platform/files/TextLines.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/WholeFile.h"
+#include "platform/files/WholeFile.h"
 
 #include <QSaveFile>
 

@@ -16,7 +16,7 @@
 // program or left by the focus, and the whole text as its tooltip.
 #pragma once
 
-#include "platform/Colour.h"
+#include "platform/widgets/Colour.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/TextBox.h"
+#include "platform/widgets/TextBox.h"
 
-#include "platform/TextCodec.h"
-#include "platform/TextLines.h"
+#include "platform/files/TextCodec.h"
+#include "platform/files/TextLines.h"
 
 #include <QFocusEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Desktop.h"
+#include "platform/desktop/Desktop.h"
 
-#include "platform/ModalDialog.h"
-#include "platform/Twips.h"
-#include "platform/X11.h"
+#include "platform/dialogs/ModalDialog.h"
+#include "platform/widgets/Twips.h"
+#include "platform/x11/X11.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
