@@ -43,13 +43,9 @@ public:
 };
 
 // A tooltip that looks like markup would be shown as markup: the user's text
-// goes in as a paragraph of rich text, which also wraps a long one. The same
-// as Qt::convertFromPlainText() makes of one line, without building it a
-// character at a time where nothing needs escaping (some 85,000
-// instructions for a box of 1024 characters).
+// goes in as a paragraph of rich text, which also wraps a long one.
 QString asParagraph(const QString& text) {
-    const bool escaped = text.contains(u'<') || text.contains(u'>') || text.contains(u'&');
-    return QStringLiteral("<p>") + (escaped ? text.toHtmlEscaped() : text) + QStringLiteral("</p>");
+    return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 } // namespace
