@@ -149,26 +149,30 @@ void TestPrint::printableArea_data() {
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("paper");      // chosen for a file; a queue has its own
     QTest::addColumn<QRectF>("printableMm"); // on the sheet as it comes out
+    // The job's title, "Vorrel"; CUPS-PDF's Ghostscript keeps it as
+    // PostScript wrote it, in brackets.
+    QTest::addColumn<QString>("title");
     const QString file = QPrintDialog::tr("Print to File (PDF)");
     const double pt = 25.4 / 72;
     QTest::newRow("stock CUPS-PDF queue") << "PDF"
-                                          << "" << QRectF(0, 0, 210, 297);
+                                          << "" << QRectF(0, 0, 210, 297) << "(Vorrel)";
     QTest::newRow("queue with US Letter paper") << "Letter"
-                                                << "" << QRectF(0, 0, 215.9, 279.4);
+                                                << "" << QRectF(0, 0, 215.9, 279.4) << "(Vorrel)";
     // The driver's printable area on the upright A4 sheet of 595 x 842 pt
     // runs from 18 to 541 pt across and from 36 to 770 pt up from the bottom
     // edge: margins of 18 pt left, 54 pt right, 72 pt top and 36 pt bottom.
     QTest::newRow("queue with four unequal margins")
         << "Office"
-        << "" << QRectF(18 * pt, 72 * pt, (541 - 18) * pt, (770 - 36) * pt);
-    QTest::newRow("file, A4") << file << "A4" << QRectF(0, 0, 297, 210);
-    QTest::newRow("file, US Letter") << file << "Letter" << QRectF(0, 0, 279.4, 215.9);
+        << "" << QRectF(18 * pt, 72 * pt, (541 - 18) * pt, (770 - 36) * pt) << "(Vorrel)";
+    QTest::newRow("file, A4") << file << "A4" << QRectF(0, 0, 297, 210) << "Vorrel";
+    QTest::newRow("file, US Letter") << file << "Letter" << QRectF(0, 0, 279.4, 215.9) << "Vorrel";
 }
 
 void TestPrint::printableArea() {
     QFETCH(QString, destination);
     QFETCH(QString, paper);
     QFETCH(QRectF, printableMm);
+    QFETCH(QString, title);
     ChartFixture chart;
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
@@ -192,7 +196,7 @@ void TestPrint::printableArea() {
     const PdfPage page = PdfPage::read(pdf, 4);
     QVERIFY2(page.valid, qPrintable(pdf));
     QCOMPARE(page.pages, 1);
-    QCOMPARE(page.title, QStringLiteral("Vorrel"));
+    QCOMPARE(page.title, title);
     const QRectF printable = asLandscape(printableMm, page.sizeMm);
     const QRectF ink = asLandscape(QRectF(page.inkMm), page.sizeMm);
     const QString seen =
