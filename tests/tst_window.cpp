@@ -587,8 +587,9 @@ void TestWindow::commandsAreAnnounced() {
 }
 
 // Each "Update" tells the matches it settled anew, a tie as well as a win,
-// and a click that changes nothing says so. A tied final names no champion,
-// whatever the winner box still holds.
+// and a click that changes nothing says so. A winner written again over what
+// the organiser typed in its place is new too, and a tied final names no
+// champion, whatever the winner box still holds.
 void TestWindow::updateTellsWhatIsNew() {
     ChartFixture chart;
     chart.window.show();
@@ -613,6 +614,9 @@ void TestWindow::updateTellsWhatIsNew() {
         {chart.score(16, 2), "7", "Update: Round of 16: 2 of 8 settled; Cid won match 2."},
         {chart.score(2, 0), "4", nullptr},
         {chart.score(2, 1), "1",
+         "Update: Round of 16: 2 of 8 settled. Final: 1 of 1 settled; Eve won match 1. "
+         "Champion: Eve."},
+        {chart.winner(), "Zed",
          "Update: Round of 16: 2 of 8 settled. Final: 1 of 1 settled; Eve won match 1. "
          "Champion: Eve."},
         {chart.score(2, 1), "4",
