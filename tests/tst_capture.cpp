@@ -487,13 +487,19 @@ void TestCapture::screenReadWithoutComposite() {
 }
 
 // A window manager that was killed leaves its _NET_SUPPORTING_WM_CHECK and
-// _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the root window. No one
+// _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the root window. The
+// chart is made without waiting for a frame from it: nothing else runs while
+// it is made, so that a call due at once has not come when it stands. No one
 // frames the chart then, and the page holds its client area as the screen
 // shows it.
 void TestCapture::printsWhereWindowManagerIsGone() {
     if (serverKind() != "wm-gone")
         QSKIP("a window manager runs on this server");
+    bool waited = false;
+    const QObject watch;
+    QTimer::singleShot(0, &watch, [&waited] { waited = true; });
     ChartFixture chart;
+    QVERIFY2(!waited, "the chart waited for the frame of a window manager that is gone");
     ChartFixture::type(chart.name(16, 0), "Hedda Ngu");
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
