@@ -318,15 +318,21 @@ QString TestCapture::noOwnPixels() {
 }
 // What lies over the window or past the screen's edge when Print is pressed,
 // printed several times in a row: the print dialog closes over the chart each
-// time, and under a compositing manager it is still fading out.
+// time, and under a compositing manager it is still fading out. Without the
+// Composite extension, where the screen is read, the part of the frame past
+// the edge is black and the rest lies where it is in the frame.
 void TestCapture::printsWindowsOwnPixels_data() {
     QTest::addColumn<bool>("windowAbove");
-    QTest::addColumn<QPointF>("past"); // how far the frame lies past the left and bottom edges
+    // How far the frame lies past an edge, in parts of its size: x past the
+    // left edge, y past the bottom edge or, negative, past the top edge.
+    QTest::addColumn<QPointF>("past");
     QTest::addColumn<int>("windowManagerPauseMs");
     QTest::newRow("only the print dialog") << false << QPointF() << 0;
     QTest::newRow("window kept above") << true << QPointF() << 0;
     QTest::newRow("past the left edge") << false << QPointF(0.4, 0) << 0;
     QTest::newRow("past the bottom edge") << false << QPointF(0, 0.4) << 0;
+    QTest::newRow("past the top edge") << false << QPointF(0, -0.4) << 0;
+    QTest::newRow("past the top left corner") << false << QPointF(0.3, -0.3) << 0;
     QTest::newRow("past the bottom left corner, window above") << true << QPointF(0.3, 0.3) << 0;
     QTest::newRow("window manager slow to answer") << false << QPointF() << 500;
 }
@@ -335,13 +341,16 @@ void TestCapture::printsWindowsOwnPixels() {
     QFETCH(bool, windowAbove);
     QFETCH(QPointF, past);
     QFETCH(int, windowManagerPauseMs);
-    if (const QString why = noOwnPixels(); !why.isEmpty())
+    // Without the Composite extension the picture is read off the screen,
+    // the window above included.
+    const bool readsScreen = serverKind() == "no-composite";
+    if (const QString why = noOwnPixels(); !why.isEmpty() && (!readsScreen || windowAbove))
         QSKIP(qPrintable(why));
     if (!past.isNull() && !movesPastEdges())
         QSKIP("this window manager keeps the title bar on the screen");
     ChartFixture chart;
     QVERIFY(showActive(chart));
-    const QImage expected = uncovered(chart.window);
+    QImage expected = uncovered(chart.window);
     QVERIFY(!expected.isNull());
     // A window manager that draws its frames when it has nothing else to do
     // (marco, metacity) may not yet have drawn the title bar's focused look
@@ -358,12 +367,23 @@ void TestCapture::printsWindowsOwnPixels() {
         const QSize screen = screenSize(chart.window);
         const qreal ratio = chart.window.devicePixelRatio();
         const QPoint to(past.x() > 0 ? -int(frame.width() * past.x()) : frame.x(),
-                        past.y() > 0 ? screen.height() - int(frame.height() * (1 - past.y()))
-                                     : frame.y());
+                        past.y() > 0   ? screen.height() - int(frame.height() * (1 - past.y()))
+                        : past.y() < 0 ? int(frame.height() * past.y())
+                                       : frame.y());
         chart.window.move(to / ratio);
         // Within a pixel of the scale: the frame's border is one pixel wide.
         QTRY_VERIFY((XTools::screenFrame(chart.window).topLeft() - to).manhattanLength() <=
                     2 * ratio);
+        // Read off the screen, the part past its edge is black.
+        if (readsScreen) {
+            const QRect onScreen =
+                QRect(QPoint(), screen).translated(-XTools::screenFrame(chart.window).topLeft());
+            for (QImage* look : {&expected, &leftByDialog}) {
+                QPainter painter(look);
+                painter.setClipRegion(QRegion(look->rect()).subtracted(onScreen));
+                painter.fillRect(look->rect(), Qt::black);
+            }
+        }
     }
     std::unique_ptr<WindowAbove> above;
     if (windowAbove) {
@@ -467,13 +487,19 @@ void TestCapture::screenReadWithoutComposite() {
 }
 
 // A window manager that was killed leaves its _NET_SUPPORTING_WM_CHECK and
-// _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the root window. No one
+// _NET_SUPPORTED (with _NET_REQUEST_FRAME_EXTENTS) on the root window. The
+// chart is made without waiting for a frame from it: nothing else runs while
+// it is made, so that a call due at once has not come when it stands. No one
 // frames the chart then, and the page holds its client area as the screen
 // shows it.
 void TestCapture::printsWhereWindowManagerIsGone() {
     if (serverKind() != "wm-gone")
         QSKIP("a window manager runs on this server");
+    bool waited = false;
+    const QObject watch;
+    QTimer::singleShot(0, &watch, [&waited] { waited = true; });
     ChartFixture chart;
+    QVERIFY2(!waited, "the chart waited for the frame of a window manager that is gone");
     ChartFixture::type(chart.name(16, 0), "Hedda Ngu");
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));

@@ -169,6 +169,12 @@ void TestTournament::updateTold_data() {
         << QStringList{"A B C D E F G H", "A C E G", "A E", "E*"} << "E"
         << "Update: Round of 16: 8 of 8 settled. Round of 8: 4 of 4 settled. Round of 4: 2 of 2 "
            "settled. Final: 1 of 1 settled; E won match 1. Champion: E.";
+    // The winner box still holds the champion of before the final's scores
+    // were made even.
+    QTest::newRow("a tied final")
+        << QStringList{"A B C D E F G H", "A C E G", "A E", "=*"} << "E"
+        << "Update: Round of 16: 8 of 8 settled. Round of 8: 4 of 4 settled. Round of 4: 2 of 2 "
+           "settled. Final: 1 of 1 settled; match 1 tied.";
 }
 
 void TestTournament::updateTold() {

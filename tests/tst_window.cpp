@@ -587,7 +587,9 @@ void TestWindow::commandsAreAnnounced() {
 }
 
 // Each "Update" tells the matches it settled anew, a tie as well as a win,
-// and a click that changes nothing says so.
+// and a click that changes nothing says so. A winner written again over what
+// the organiser typed in its place is new too, and a tied final names no
+// champion, whatever the winner box still holds.
 void TestWindow::updateTellsWhatIsNew() {
     ChartFixture chart;
     chart.window.show();
@@ -595,24 +597,34 @@ void TestWindow::updateTellsWhatIsNew() {
     const QStringList names{"Ann", "Bob", "Cid", "Dee"};
     for (int slot = 0; slot < names.size(); ++slot)
         ChartFixture::type(chart.name(16, slot), names[slot]);
+    ChartFixture::type(chart.name(2, 0), "Eve");
+    ChartFixture::type(chart.name(2, 1), "Fay");
     const struct {
-        int slot;
-        const char* score;
+        TextBox* box;
+        const char* text;
         const char* sentence;
     } steps[] = {
-        {0, "3", nullptr},
-        {1, "1", nullptr},
-        {2, "2", nullptr},
-        {3, "2", "Update: Round of 16: 2 of 8 settled; Ann won match 1, match 2 tied."},
-        {-1, nullptr, "Update: Round of 16: 2 of 8 settled. Nothing new."},
-        {1, "5", "Update: Round of 16: 2 of 8 settled; Bob won match 1."},
-        {2, "7", "Update: Round of 16: 2 of 8 settled; Cid won match 2."},
+        {chart.score(16, 0), "3", nullptr},
+        {chart.score(16, 1), "1", nullptr},
+        {chart.score(16, 2), "2", nullptr},
+        {chart.score(16, 3), "2",
+         "Update: Round of 16: 2 of 8 settled; Ann won match 1, match 2 tied."},
+        {nullptr, nullptr, "Update: Round of 16: 2 of 8 settled. Nothing new."},
+        {chart.score(16, 1), "5", "Update: Round of 16: 2 of 8 settled; Bob won match 1."},
+        {chart.score(16, 2), "7", "Update: Round of 16: 2 of 8 settled; Cid won match 2."},
+        {chart.score(2, 0), "4", nullptr},
+        {chart.score(2, 1), "1",
+         "Update: Round of 16: 2 of 8 settled. Final: 1 of 1 settled; Eve won match 1. "
+         "Champion: Eve."},
+        {chart.winner(), "Zed",
+         "Update: Round of 16: 2 of 8 settled. Final: 1 of 1 settled; Eve won match 1. "
+         "Champion: Eve."},
+        {chart.score(2, 1), "4",
+         "Update: Round of 16: 2 of 8 settled. Final: 1 of 1 settled; match 1 tied."},
     };
     for (const auto& step : steps) {
-        if (step.slot >= 0) {
-            chart.score(16, step.slot)->clear();
-            ChartFixture::type(chart.score(16, step.slot), step.score);
-        }
+        if (step.box)
+            ChartFixture::type(step.box, step.text);
         if (!step.sentence)
             continue;
         chart.click("cmdUpdate");
