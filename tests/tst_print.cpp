@@ -7,10 +7,11 @@
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -27,22 +28,25 @@ Picture solidPicture(qint32 width, qint32 height) {
     return Picture(image, width, height);
 }
 
-// Where CUPS-PDF puts the files it prints for this user.
-QString cupsPdfFolder() {
-    const passwd* user = getpwuid(geteuid());
-    return QString::fromLocal8Bit(user ? user->pw_dir : "/root") + "/PDF";
+// The PDF files in the folder where the run's printing service puts what
+// it prints (and removes when it stops), each with the time it was last
+// written.
+QMap<QString, QDateTime> printedFiles() {
+    QMap<QString, QDateTime> files;
+    const QDir folder(qEnvironmentVariable("VORREL_TEST_SERVICES") + "/cups/pdf");
+    for (const QFileInfo& file : folder.entryInfoList({"*.pdf"}, QDir::Files))
+        files.insert(file.filePath(), file.lastModified());
+    return files;
 }
 
-QStringList cupsPdfFiles() {
-    return QDir(cupsPdfFolder()).entryList({"*.pdf"}, QDir::Files);
-}
-
-// A file that CUPS-PDF wrote, after the list `before` was taken, for a job
-// whose title holds the tag (other tests print on the same queues).
-QString newPdf(const QStringList& before, const QString& tag) {
-    for (const QString& name : cupsPdfFiles())
-        if (!before.contains(name) && name.contains(tag))
-            return QDir(cupsPdfFolder()).filePath(name);
+// A file that CUPS-PDF wrote after the list `before` was taken: a new one,
+// or one written anew (it names the file after the job's title, which can
+// be the same as an earlier job's).
+QString newPdf(const QMap<QString, QDateTime>& before) {
+    const QMap<QString, QDateTime> now = printedFiles();
+    for (auto file = now.begin(); file != now.end(); ++file)
+        if (before.value(file.key()) != file.value())
+            return file.key();
     return QString();
 }
 
@@ -238,9 +242,7 @@ void TestPrint::printableArea() {
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     ChartFixture::type(chart.name(16, 0), "Printed");
-    const QStringList before = cupsPdfFiles();
-    const QString tag = QStringLiteral("tstprint%1").arg(QCoreApplication::applicationPid());
-    Printers::current().setDocName(tag);
+    const QMap<QString, QDateTime> before = printedFiles();
     const QString file = dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
     if (!paper.isEmpty())
         Printers::current().setPageSize(
@@ -252,7 +254,7 @@ void TestPrint::printableArea() {
     QCOMPARE(driver.unexpectedDialogs, QStringList());
     QString pdf = file;
     if (paper.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newPdf(before, tag)).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newPdf(before)).isEmpty(), 30000);
         // CUPS-PDF writes the file while the job runs: wait until it is whole.
         QTRY_VERIFY_WITH_TIMEOUT(PdfPage::read(pdf).valid, 30000);
     }
