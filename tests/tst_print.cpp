@@ -7,10 +7,11 @@
 #include "platform/printing/Printer.h"
 #include "platform/printing/Printers.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -26,22 +27,25 @@ Picture solidPicture(qint32 width, qint32 height) {
     return Picture(image, width, height);
 }
 
-// Where CUPS-PDF puts the files it prints for this user.
-QString cupsPdfFolder() {
-    const passwd* user = getpwuid(geteuid());
-    return QString::fromLocal8Bit(user ? user->pw_dir : "/root") + "/PDF";
+// The PDF files in the folder where the run's printing service puts what
+// it prints (and removes when it stops), each with the time it was last
+// written.
+QMap<QString, QDateTime> printedFiles() {
+    QMap<QString, QDateTime> files;
+    const QDir folder(qEnvironmentVariable("VORREL_TEST_SERVICES") + "/cups/pdf");
+    for (const QFileInfo& file : folder.entryInfoList({"*.pdf"}, QDir::Files))
+        files.insert(file.filePath(), file.lastModified());
+    return files;
 }
 
-QStringList cupsPdfFiles() {
-    return QDir(cupsPdfFolder()).entryList({"*.pdf"}, QDir::Files);
-}
-
-// A file that CUPS-PDF wrote, after the list `before` was taken, for a job
-// named after the chart window, "Vorrel".
-QString newPdf(const QStringList& before) {
-    for (const QString& name : cupsPdfFiles())
-        if (!before.contains(name) && name.startsWith(QStringLiteral("Vorrel")))
-            return QDir(cupsPdfFolder()).filePath(name);
+// A file that CUPS-PDF wrote after the list `before` was taken: a new one,
+// or one written anew (it names the file after the job's title, which can
+// be the same as an earlier job's).
+QString newPdf(const QMap<QString, QDateTime>& before) {
+    const QMap<QString, QDateTime> now = printedFiles();
+    for (auto file = now.begin(); file != now.end(); ++file)
+        if (before.value(file.key()) != file.value())
+            return file.key();
     return QString();
 }
 
@@ -177,7 +181,7 @@ void TestPrint::printableArea() {
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     ChartFixture::type(chart.name(16, 0), "Printed");
-    const QStringList before = cupsPdfFiles();
+    const QMap<QString, QDateTime> before = printedFiles();
     const QString file = dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
     if (!paper.isEmpty())
         Printers::current().setPageSize(
@@ -192,6 +196,8 @@ void TestPrint::printableArea() {
         QTRY_VERIFY_WITH_TIMEOUT(!(pdf = newPdf(before)).isEmpty(), 30000);
         // CUPS-PDF writes the file while the job runs: wait until it is whole.
         QTRY_VERIFY_WITH_TIMEOUT(PdfPage::read(pdf).valid, 30000);
+        // CUPS-PDF names the file after the job.
+        QVERIFY2(QFileInfo(pdf).fileName().startsWith("Vorrel"), qPrintable(pdf));
     }
     const PdfPage page = PdfPage::read(pdf, 4);
     QVERIFY2(page.valid, qPrintable(pdf));
