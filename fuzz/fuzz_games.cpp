@@ -19,6 +19,7 @@
 //   matches 1 to M - 1 of the round before; the final one empty caption.
 #include "FuzzInput.h"
 #include "app/frmVorrel.h"
+#include "platform/ScreenReader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -68,7 +69,6 @@ QString captionName(std::size_t round, int match) {
 frmVorrel* window = nullptr;
 QPushButton* randomizeGames = nullptr;
 std::array<QList<QLabel*>, 4> captionLabels;
-QWidget* notification = nullptr;
 
 QString chooseGame(FuzzedDataProvider& input) {
     QString game;
@@ -310,9 +310,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         }
     // The first caption set loads the fonts, which stay loaded: not a leak of an input's.
     randomizeGames->click();
-    notification = window->findChild<QWidget*>(QStringLiteral("announcement"));
-    if (!notification)
-        abort();
     return 0;
 }
 
@@ -352,12 +349,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         before = seen;
     }
-    // The window keeps what the click wrote (the captions, the sentence for
-    // a screen reader); cleared, each input frees what it allocated, so that
-    // the leak check of an input runs only where memory was really kept.
+    // The window keeps what the click wrote: the captions, and the lists of
+    // captions that the screen reader's sentence is made from when asked.
+    // Cleared, each input frees what it allocated, so that the leak check of
+    // an input runs only where memory was really kept.
     for (const QList<QLabel*>& round : captionLabels)
         for (QLabel* caption : round)
             caption->clear();
-    notification->setAccessibleName(QString());
+    ScreenReader::announce(window, [] { return QString(); });
     return 0;
 }
