@@ -294,8 +294,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // file in the memory-backed folder.
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/games.ini");
     QFile::remove(beside);
-    writeInputFile("games.ini", {});
-    if (!QFile::link(inputPath("games.ini"), beside))
+    const InputFile list("games.ini");
+    list.write({});
+    if (!QFile::link(list.path(), beside))
         abort();
     window = new frmVorrel;
     randomizeGames = window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"));
@@ -320,7 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int count = input.ConsumeIntegralInRange(0, 12); count > 0; --count)
             round << chooseGame(input);
     const QString text = joined(input, listLines(input, games));
-    writeInputFile("games.ini", encoded(input, text));
+    static const InputFile list("games.ini");
+    list.write(encoded(input, text));
     randomizeGames->click();
 
     QStringList before;
