@@ -5,6 +5,7 @@
 // each input costs no disk time.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
