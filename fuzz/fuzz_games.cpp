@@ -19,6 +19,7 @@
 //   matches 1 to M - 1 of the round before; the final one empty caption.
 #include "FuzzInput.h"
 #include "app/frmVorrel.h"
+#include "platform/ScreenReader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <initializer_list>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -68,10 +71,10 @@ QString captionName(std::size_t round, int match) {
 frmVorrel* window = nullptr;
 QPushButton* randomizeGames = nullptr;
 std::array<QList<QLabel*>, 4> captionLabels;
-QWidget* notification = nullptr;
 
 QString chooseGame(FuzzedDataProvider& input) {
     QString game;
+    game.reserve(24);
     for (int length = input.ConsumeIntegralInRange(1, 12); length > 0; --length) {
         const Letter& letter =
             letters[input.ConsumeIntegralInRange<std::size_t>(0, std::size(letters) - 1)];
@@ -97,11 +100,23 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == QChar(0x00A0);
 }
 
-QString blanks(FuzzedDataProvider& input) {
-    QString text;
-    for (int count = input.ConsumeIntegralInRange(0, 2); count > 0; --count)
-        text += input.ConsumeBool() ? u' ' : u'\t';
-    return text;
+// The parts in a line, with up to two blanks (spaces or tabs) before each
+// part and after the last.
+QString spaced(FuzzedDataProvider& input, std::initializer_list<QStringView> parts) {
+    QString line;
+    line.reserve(
+        std::accumulate(parts.begin(), parts.end(), qsizetype(2),
+                        [](qsizetype size, QStringView part) { return size + part.size() + 2; }));
+    const auto addBlanks = [&] {
+        for (int count = input.ConsumeIntegralInRange(0, 2); count > 0; --count)
+            line += input.ConsumeBool() ? u' ' : u'\t';
+    };
+    for (QStringView part : parts) {
+        addBlanks();
+        line += part;
+    }
+    addBlanks();
+    return line;
 }
 
 // A game as the value of its key: in quotes where its ends would otherwise
@@ -118,18 +133,40 @@ QString value(FuzzedDataProvider& input, const QString& game) {
     return quote + game + quote;
 }
 
-QString keyLine(FuzzedDataProvider& input, const QString& key, const QString& text) {
-    return blanks(input) + key + blanks(input) + u'=' + blanks(input) + text + blanks(input);
+QString keyLine(FuzzedDataProvider& input, QStringView key, QStringView text) {
+    return spaced(input, {key, u"=", text});
 }
 
-QString sectionLine(FuzzedDataProvider& input, const QString& name) {
+QString sectionLine(FuzzedDataProvider& input, QStringView name) {
     QString spelled;
+    spelled.reserve(name.size());
     for (QChar c : name)
         spelled += input.ConsumeBool() ? c.toUpper() : c.toLower();
-    QString line = blanks(input) + u'[' + blanks(input) + spelled + blanks(input) + u']';
     if (input.ConsumeBool())
-        line += blanks(input) + QStringLiteral("; #a note");
-    return line;
+        return spaced(input, {u"[", spelled, u"]", u"; #a note"});
+    return spaced(input, {u"[", spelled, u"]"});
+}
+
+// A line of a round of the given games that must not count, of a kind from
+// 0 to decoyKinds - 1.
+constexpr int decoyKinds = 7;
+QString decoy(FuzzedDataProvider& input, int kind, qsizetype games) {
+    switch (kind) {
+    case 0:
+        return spaced(input, {u";1=#comment"});
+    case 1:
+        return spaced(input, {});
+    case 2:
+        return keyLine(input, u"01", u"#leading zero");
+    case 3:
+        return keyLine(input, u"x", u"#not a number");
+    case 4:
+        return keyLine(input, QString::number(games + 2), u"#after the end");
+    case 5:
+        return keyLine(input, QString::number(games + 1), {});
+    default:
+        return spaced(input, {QString::number(games + 1)});
+    }
 }
 
 // Puts line at a place of lines chosen by the input.
@@ -145,25 +182,14 @@ QStringList sectionLines(FuzzedDataProvider& input, const QStringList& games) {
         lines << keyLine(input, QString::number(i + 1), value(input, games[i]));
     for (qsizetype i = lines.size() - 1; i > 0; --i)
         lines.swapItemsAt(i, input.ConsumeIntegralInRange<qsizetype>(0, i));
-    const QString after = QString::number(games.size() + 1);
-    const QString past = QString::number(games.size() + 2);
-    const QString decoys[] = {
-        blanks(input) + QStringLiteral(";1=#comment"),
-        blanks(input),
-        keyLine(input, QStringLiteral("01"), QStringLiteral("#leading zero")),
-        keyLine(input, QStringLiteral("x"), QStringLiteral("#not a number")),
-        keyLine(input, past, QStringLiteral("#after the end")),
-        keyLine(input, after, QString()),
-        blanks(input) + after,
-    };
-    for (const QString& decoy : decoys)
+    for (int kind = 0; kind < decoyKinds; ++kind)
         if (input.ConsumeIntegralInRange(0, 3) == 0)
-            insertSomewhere(input, lines, decoy);
+            insertSomewhere(input, lines, decoy(input, kind, games.size()));
     // A second line of a key: the first one counts.
     if (!games.isEmpty() && input.ConsumeBool())
         lines << keyLine(input,
                          QString::number(input.ConsumeIntegralInRange<qsizetype>(1, games.size())),
-                         QStringLiteral("#second line"));
+                         u"#second line");
     return lines;
 }
 
@@ -180,10 +206,9 @@ QStringList listLines(FuzzedDataProvider& input, const std::array<QStringList, 4
         if (input.ConsumeIntegralInRange(0, 3) == 0)
             repeated << sectionLine(input, name) << QStringLiteral("1=#second section");
     }
-    for (const char* other : {"Round5", "Round01", "Round 1", "Games"})
+    for (const char16_t* other : {u"Round5", u"Round01", u"Round 1", u"Games"})
         if (input.ConsumeIntegralInRange(0, 3) == 0)
-            sections << QStringList{sectionLine(input, QLatin1String(other)),
-                                    QStringLiteral("1=#other section")};
+            sections << QStringList{sectionLine(input, other), QStringLiteral("1=#other section")};
     for (qsizetype i = sections.size() - 1; i > 0; --i)
         sections.swapItemsAt(i, input.ConsumeIntegralInRange<qsizetype>(0, i));
     QStringList lines;
@@ -197,9 +222,11 @@ QStringList listLines(FuzzedDataProvider& input, const std::array<QStringList, 4
 }
 
 QString joined(FuzzedDataProvider& input, const QStringList& lines) {
-    static const QString ends[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
-                                   QStringLiteral("\r")};
+    static const QStringView ends[] = {u"\r\n", u"\n", u"\r"};
     QString text;
+    text.reserve(std::accumulate(
+        lines.begin(), lines.end(), qsizetype(0),
+        [](qsizetype size, const QString& line) { return size + line.size() + 2; }));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         text += lines[i];
         if (i + 1 < lines.size() || input.ConsumeBool())
@@ -222,12 +249,13 @@ std::optional<QByteArray> inWindows1252(const QString& text) {
         return table;
     }();
     QByteArray encoded(text.size(), Qt::Uninitialized);
+    char* out = encoded.data();
     int last = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int byte = bytes[text[i].unicode()];
+    for (QChar c : text) {
+        const int byte = bytes[c.unicode()];
         if (byte < 0 || (last >= 0xC2 && last <= 0xF4 && byte >= 0x80 && byte <= 0xBF))
             return std::nullopt;
-        encoded[i] = char(byte);
+        *out++ = char(byte);
         last = byte;
     }
     return encoded;
@@ -294,8 +322,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // file in the memory-backed folder.
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/games.ini");
     QFile::remove(beside);
-    writeInputFile("games.ini", {});
-    if (!QFile::link(inputPath("games.ini"), beside))
+    const InputFile list("games.ini");
+    list.write({});
+    if (!QFile::link(list.path(), beside))
         abort();
     window = new frmVorrel;
     randomizeGames = window->findChild<QPushButton*>(QStringLiteral("cmdRandMatches"));
@@ -310,9 +339,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         }
     // The first caption set loads the fonts, which stay loaded: not a leak of an input's.
     randomizeGames->click();
-    notification = window->findChild<QWidget*>(QStringLiteral("announcement"));
-    if (!notification)
-        abort();
     return 0;
 }
 
@@ -323,7 +349,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int count = input.ConsumeIntegralInRange(0, 12); count > 0; --count)
             round << chooseGame(input);
     const QString text = joined(input, listLines(input, games));
-    writeInputFile("games.ini", encoded(input, text));
+    static const InputFile list("games.ini");
+    list.write(encoded(input, text));
     randomizeGames->click();
 
     QStringList before;
@@ -352,12 +379,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         before = seen;
     }
-    // The window keeps what the click wrote (the captions, the sentence for
-    // a screen reader); cleared, each input frees what it allocated, so that
-    // the leak check of an input runs only where memory was really kept.
+    // The window keeps what the click wrote: the captions, and the lists of
+    // captions that the screen reader's sentence is made from when asked.
+    // Cleared, each input frees what it allocated, so that the leak check of
+    // an input runs only where memory was really kept.
     for (const QList<QLabel*>& round : captionLabels)
         for (QLabel* caption : round)
             caption->clear();
-    notification->setAccessibleName(QString());
+    ScreenReader::announce(window, [] { return QString(); });
     return 0;
 }

@@ -25,8 +25,9 @@ bool wholeUtf16(const QString& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const ChartFile::Loaded loaded = ChartFile::load(writeInputFile("chart.vorrel", bytes));
+    static const InputFile chart("chart.vorrel"), saved("saved.vorrel");
+    chart.write(QByteArrayView(data, qsizetype(size)));
+    const ChartFile::Loaded loaded = ChartFile::load(chart.path());
     if (!loaded.error.isEmpty())
         return 0;
     if (loaded.lines.size() != 61)
@@ -34,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& line : loaded.lines)
         if (line.size() > 1024 || !wholeUtf16(line))
             abort();
-    const QString saved = writeInputFile("saved.vorrel", {});
-    if (!ChartFile::save(saved, loaded.lines).isEmpty() ||
-        ChartFile::load(saved).lines != loaded.lines)
+    // Emptied first, so that a save that writes nothing cannot pass.
+    saved.write({});
+    if (!ChartFile::save(saved.path(), loaded.lines).isEmpty() ||
+        ChartFile::load(saved.path()).lines != loaded.lines)
         abort();
     return 0;
 }

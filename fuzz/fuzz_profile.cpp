@@ -9,9 +9,12 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    static const InputFile list("games.ini");
+    list.write(bytes);
     // Read once, as the game draw reads it once a click.
-    const ProfileFile games = FileLib::ReadIniFile(writeInputFile("games.ini", bytes));
+    const ProfileFile games = FileLib::ReadIniFile(list.path());
 
     const QString head = QString::fromLatin1(bytes.left(8));
     const QString lookups[][2] = {
