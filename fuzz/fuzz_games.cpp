@@ -19,7 +19,7 @@
 //   matches 1 to M - 1 of the round before; the final one empty caption.
 #include "FuzzInput.h"
 #include "app/frmVorrel.h"
-#include "platform/ScreenReader.h"
+#include "platform/desktop/ScreenReader.h"
 
 #include <QApplication>
 #include <QLabel>
