@@ -7,7 +7,7 @@
 // screenshot shows of the window, frame and title bar included, while
 // nothing covers it. A capture that fails prints nothing.
 //
-// It runs on one of the X servers of tests/support/xserver, named by
+// It runs on one of the X servers of tests/services/xserver, named by
 // VORREL_TEST_XSERVER: plain openbox, openbox under picom, a server without
 // the Composite extension, where the screen is all there is to read, or one
 // of the big desktops' window managers. The chart stands on white, as on

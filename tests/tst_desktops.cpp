@@ -7,7 +7,7 @@
 // the window asks. Everything is read from outside the program, with the X
 // tools, once the window manager has taken the window in.
 //
-// It runs on one of the X servers of tests/support/xserver, named by
+// It runs on one of the X servers of tests/services/xserver, named by
 // VORREL_TEST_XSERVER.
 #include "ChartFixture.h"
 #include "XTools.h"
