@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AsOrdinaryUser.h"
 #include "ChartFixture.h"
+#include "ChartLines.h"
 #include "DialogDriver.h"
-
-#include "app/ChartFile.h"
+#include "FileBytes.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// The most characters a box holds, and the longest line Load accepts.
-constexpr int boxLength = 1024;
 
 QStringList texts(ChartFixture& chart) {
     QStringList list;
@@ -32,46 +25,6 @@ void fill(ChartFixture& chart, const QStringList& lines) {
         boxes[i]->setText(lines.value(i));
 }
 
-QStringList numbered(const QString& stem, int count = 61) {
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("%1 %2").arg(stem).arg(i);
-    return lines;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// ASCII lines, each ended by CR LF.
-QByteArray crlfLines(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
-
-// While it lives, the process runs as an ordinary user, since root may read
-// and write anything. The saved user stays root, so it can return.
-struct AsOrdinaryUser {
-    AsOrdinaryUser() {
-        if (geteuid() == 0)
-            dropped = setresgid(65534, 65534, 0) == 0 && setresuid(65534, 65534, 0) == 0;
-    }
-    ~AsOrdinaryUser() {
-        if (dropped && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0))
-            qFatal("cannot return to root");
-    }
-    bool dropped = false;
-};
-
 } // namespace
 
 class TestChartFile : public QObject {
@@ -81,31 +34,19 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void emptyChartIs122Bytes();
-    void windowsFileLoadsExactly();
-    void windows1252_data();
-    void windows1252();
-    void linuxFileLoads();
-    void moreThan61LinesIgnoresRest();
-    void encodings_data();
-    void encodings();
     void pastedTextStaysWhole_data();
     void pastedTextStaysWhole();
     void badLoad_data();
     void badLoad();
     void unreadableFile();
-    void folderIsNoChart();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
-    void saveKeepsPermissions_data();
-    void saveKeepsPermissions();
     void saveReplacesWithoutQuestion();
     void loadDisablesRandomize_data();
     void loadDisablesRandomize();
     void loadKeepsColoursAndLocks();
     void cancelChangesNothing();
     void dialogsListChartsAndAllFiles();
-    void saveKilledMidwayKeepsAWholeFile();
-    void fullDiskKeepsOldFile();
 
 private:
     // Saves the chart through the real save dialog, answering it with path.
@@ -205,120 +146,6 @@ void TestChartFile::emptyChartIs122Bytes() {
     const QString path = dir.filePath("empty.vorrel");
     QCOMPARE(save(chart, path), QStringList());
     QCOMPARE(readAll(path), QByteArray(61, 'x').replace("x", "\r\n"));
-}
-
-void TestChartFile::windowsFileLoadsExactly() {
-    QStringList lines = numbered("Spieler");
-    lines[0] = QString::fromUtf8("Café €");
-    lines[1] = QString::fromUtf8("3½");
-    lines[2] = QString::fromUtf8("O’Brien “Jr.”");
-    const QString path = dir.filePath("windows.vorrel");
-    writeAll(path, "Caf\xe9 \x80\r\n3\xbd\r\nO\x92"
-                   "Brien \x93Jr.\x94\r\n" +
-                       crlfLines(lines.mid(3)));
-    ChartFixture chart;
-    QCOMPARE(load(chart, path), QStringList());
-    QCOMPARE(texts(chart), lines);
-}
-
-// Every byte of Windows-1252 above ASCII reads as the character Windows
-// gives it and is written back as the same byte. From 0x80 to 0x9F the
-// characters are those of the code page's published mapping (Unicode's
-// CP1252.TXT); its five unassigned bytes read, as on Windows, as the C1
-// controls of the same number. From 0xA0 on, each byte is the character of
-// its own number.
-void TestChartFile::windows1252_data() {
-    QTest::addColumn<char>("byte");
-    QTest::addColumn<QChar>("character");
-    const struct {
-        unsigned char byte;
-        char16_t character;
-    } high[] = {
-        {0x80, 0x20AC}, {0x81, 0x0081}, {0x82, 0x201A}, {0x83, 0x0192}, {0x84, 0x201E},
-        {0x85, 0x2026}, {0x86, 0x2020}, {0x87, 0x2021}, {0x88, 0x02C6}, {0x89, 0x2030},
-        {0x8A, 0x0160}, {0x8B, 0x2039}, {0x8C, 0x0152}, {0x8D, 0x008D}, {0x8E, 0x017D},
-        {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C},
-        {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014}, {0x98, 0x02DC},
-        {0x99, 0x2122}, {0x9A, 0x0161}, {0x9B, 0x203A}, {0x9C, 0x0153}, {0x9D, 0x009D},
-        {0x9E, 0x017E}, {0x9F, 0x0178},
-    };
-    for (const auto& [byte, character] : high)
-        QTest::addRow("0x%X U+%04X", byte, unsigned(character)) << char(byte) << QChar(character);
-    for (int byte : {0xA0, 0xA9, 0xBD, 0xC0, 0xD7, 0xDF, 0xE9, 0xF7, 0xFF})
-        QTest::addRow("0x%X", byte) << char(byte) << QChar(byte);
-}
-
-void TestChartFile::windows1252() {
-    QFETCH(char, byte);
-    QFETCH(QChar, character);
-    const QString path = dir.filePath("byte.vorrel");
-    const QByteArray bytes =
-        "O" + QByteArray(1, byte) + "Brien\r\n" + crlfLines(numbered("Entrant", 60));
-    writeAll(path, bytes);
-    const ChartFile::Loaded loaded = ChartFile::load(path);
-    QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
-    QCOMPARE(loaded.lines.value(0), QStringLiteral("O") + character + QStringLiteral("Brien"));
-    QVERIFY(ChartFile::save(path, loaded.lines).isEmpty());
-    QCOMPARE(readAll(path), bytes);
-}
-
-void TestChartFile::linuxFileLoads() {
-    QStringList lines = numbered(QString::fromUtf8("Łukasz"));
-    const QString path = dir.filePath("linux.vorrel");
-    writeAll(path, lines.join('\n').toUtf8()); // LF only, no line end at the end
-    ChartFixture chart;
-    QCOMPARE(load(chart, path), QStringList());
-    QCOMPARE(texts(chart), lines);
-}
-
-void TestChartFile::moreThan61LinesIgnoresRest() {
-    const QString path = dir.filePath("long.vorrel");
-    writeAll(path, crlfLines(numbered("Line", 70)));
-    ChartFixture chart;
-    QCOMPARE(load(chart, path), QStringList());
-    QCOMPARE(texts(chart), numbered("Line"));
-}
-
-// Files in the encodings a chart arrives in: each loads as its mark says, and
-// a byte sequence that is invalid or cut short shows as U+FFFD where it stood.
-void TestChartFile::encodings_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("lines");
-    QStringList names = numbered(QString::fromUtf8("Łukasz 李 😀"));
-    const QString text = names.join("\r\n") + "\r\n";
-    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
-    for (QChar c : text) {
-        le += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
-        be += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
-    }
-    QTest::newRow("UTF-16 little-endian, as Notepad saves Unicode") << le << names;
-    QTest::newRow("UTF-16 big-endian") << be << names;
-    QStringList broken = names;
-    QByteArray lone = le;
-    lone.insert(4, QByteArray("\x00\xD8", 2)); // a high surrogate alone before the second character
-    broken[0] = QString::fromUtf8("Ł\uFFFDukasz 李 😀 0");
-    QTest::newRow("UTF-16 with a lone surrogate") << lone << broken;
-    const QByteArray cut =
-        "\xEF\xBB\xBF" + crlfLines(numbered("Entrant", 60)) + "Entrant 60 \xE6\x9D";
-    QStringList cutLines = numbered("Entrant");
-    cutLines[60] = QString::fromUtf8("Entrant 60 \uFFFD\uFFFD");
-    QTest::newRow("UTF-8 cut inside the last character") << cut << cutLines;
-    QStringList invalidLines = numbered("Entrant");
-    invalidLines[2] = QString::fromUtf8("Entrant \uFFFD2");
-    QByteArray invalid = "\xEF\xBB\xBF" + crlfLines(numbered("Entrant"));
-    invalid.replace("Entrant 2\r", "Entrant \xC3"
-                                   "2\r");
-    QTest::newRow("UTF-8 with an invalid byte") << invalid << invalidLines;
-}
-
-void TestChartFile::encodings() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, lines);
-    const QString path = dir.filePath("encoded.vorrel");
-    writeAll(path, bytes);
-    ChartFixture chart;
-    QCOMPARE(load(chart, path), QStringList());
-    QCOMPARE(texts(chart), lines);
 }
 
 // What is pasted stays one line of whole characters no longer than a box
@@ -425,17 +252,9 @@ void TestChartFile::unreadableFile() {
     QCOMPARE(texts(chart), numbered("Before"));
 }
 
-// The file dialog opens a folder whose name is typed, so only the reader
-// itself can be handed one.
-void TestChartFile::folderIsNoChart() {
-    const ChartFile::Loaded loaded = ChartFile::load(dir.path());
-    QVERIFY2(loaded.error.contains("it is a folder"), qPrintable(loaded.error));
-    QVERIFY(loaded.lines.isEmpty());
-}
-
 void TestChartFile::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("reason");   // as the system gives it
     QTest::addColumn<QByteArray>("after"); // the file's bytes, or "<no file>"
     const QByteArray old = crlfLines(numbered("Old"));
     QDir(dir.path()).mkdir("readonly");
@@ -446,17 +265,19 @@ void TestChartFile::failedSaveKeepsOldFile_data() {
         QFile::setPermissions(dir.filePath("readonly/locked.vorrel"), QFile::Permissions(0x4444)));
     QVERIFY(QFile::setPermissions(dir.filePath("readonly"), QFile::Permissions(0x5555)));
     QTest::newRow("read-only file in a read-only folder")
-        << dir.filePath("readonly/locked.vorrel") << "cannot save" << old;
+        << dir.filePath("readonly/locked.vorrel") << "is not writable" << old;
     QTest::newRow("new file in a read-only folder")
-        << dir.filePath("readonly/new.vorrel") << "cannot save" << QByteArray("<no file>");
-    QTest::newRow("read-only file") << dir.filePath("readonlyfile.vorrel") << "cannot save" << old;
+        << dir.filePath("readonly/new.vorrel") << "Permission denied" << QByteArray("<no file>");
+    QTest::newRow("read-only file")
+        << dir.filePath("readonlyfile.vorrel") << "is not writable" << old;
 }
 
-// A Save that fails says so once, and leaves what was there as it was: an
-// existing file unchanged byte for byte, no file where there was none.
+// A Save that fails says so once, with the system's reason, and leaves what
+// was there as it was: an existing file unchanged byte for byte, no file
+// where there was none.
 void TestChartFile::failedSaveKeepsOldFile() {
     QFETCH(QString, path);
-    QFETCH(QString, expected);
+    QFETCH(QString, reason);
     QFETCH(QByteArray, after);
     ChartFixture chart;
     fill(chart, numbered("New"));
@@ -469,45 +290,10 @@ void TestChartFile::failedSaveKeepsOldFile() {
     }
     QCOMPARE(driver.messages.size(), 1);
     QVERIFY2(driver.messages.first().startsWith("Error: ") &&
-                 driver.messages.first().contains(expected) &&
-                 driver.messages.first().contains(path),
+                 driver.messages.first().contains("cannot save") &&
+                 driver.messages.first().contains(reason) && driver.messages.first().contains(path),
              qPrintable(driver.messages.first()));
     QCOMPARE(QFile::exists(path) ? readAll(path) : QByteArray("<no file>"), after);
-}
-
-// A chart the user may write keeps its owner and permissions when saved over,
-// also in a folder where the user may make no new file (a shared folder):
-// there it is written over in place.
-void TestChartFile::saveKeepsPermissions_data() {
-    QTest::addColumn<bool>("lockedFolder");
-    QTest::newRow("replaced from beside it") << false;
-    QTest::newRow("written in place in a locked folder") << true;
-}
-
-void TestChartFile::saveKeepsPermissions() {
-    QFETCH(bool, lockedFolder);
-    if (geteuid() != 0)
-        QSKIP("needs root: the chart is given to another user, who then saves it");
-    QTemporaryDir folder(dir.filePath("shared-XXXXXX"));
-    const QString path = folder.filePath("chart.vorrel");
-    writeAll(path, crlfLines(numbered("Old")));
-    QVERIFY(chown(qPrintable(path), 65534, 65534) == 0 && chmod(qPrintable(path), 0640) == 0);
-    QVERIFY(chmod(qPrintable(folder.path()), lockedFolder ? 0555 : 0777) == 0);
-    ChartFixture chart;
-    fill(chart, numbered("New"));
-    QStringList messages;
-    {
-        AsOrdinaryUser user;
-        QVERIFY(user.dropped);
-        messages = save(chart, path);
-    }
-    QCOMPARE(messages, QStringList());
-    QCOMPARE(readAll(path), crlfLines(numbered("New")));
-    struct stat info {};
-    QVERIFY(stat(qPrintable(path), &info) == 0);
-    QCOMPARE(info.st_mode & 07777, mode_t(0640));
-    QCOMPARE(info.st_uid, uid_t(65534));
-    QVERIFY(chmod(qPrintable(folder.path()), 0700) == 0);
 }
 
 void TestChartFile::saveReplacesWithoutQuestion() {
@@ -594,58 +380,5 @@ void TestChartFile::cancelChangesNothing() {
     QVERIFY(chart.button("cmdRandPlayers")->isEnabled());
 }
 
-// Two large charts that the save loop below writes in turn.
-QStringList version(char letter) {
-    return numbered(QString(boxLength - 3, QChar(letter)));
-}
-
-// A process that saves over one file again and again is killed at moments
-// spread over its writes: the file is always one whole chart or the other.
-void TestChartFile::saveKilledMidwayKeepsAWholeFile() {
-    const QString path = dir.filePath("killed.vorrel");
-    QVERIFY(ChartFile::save(path, version('a')).isEmpty());
-    for (int round = 0; round < 12; ++round) {
-        QProcess saver;
-        saver.start(QCoreApplication::applicationFilePath(), {"--save-loop", path});
-        QVERIFY(saver.waitForStarted());
-        QTest::qWait(30 + 7 * round);
-        ::kill(pid_t(saver.processId()), SIGKILL);
-        QVERIFY(saver.waitForFinished());
-        const ChartFile::Loaded loaded = ChartFile::load(path);
-        QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
-        QVERIFY(loaded.lines == version('a') || loaded.lines == version('b'));
-    }
-}
-
-// On a small file system that fills up, the failed save says so and the old
-// chart stays as it was.
-void TestChartFile::fullDiskKeepsOldFile() {
-    if (geteuid() != 0)
-        QSKIP("mounting a small file system needs root");
-    QTemporaryDir small;
-    QVERIFY(mount("tmpfs", qPrintable(small.path()), "tmpfs", 0, "size=32k") == 0);
-    const auto unmount = qScopeGuard([&] { umount(qPrintable(small.path())); });
-    const QString path = small.filePath("full.vorrel");
-    QVERIFY(ChartFile::save(path, numbered("Old")).isEmpty());
-    ChartFixture chart;
-    fill(chart, QStringList(61, QString(boxLength, 'n')));
-    DialogDriver driver;
-    driver.typePath(path);
-    driver.readMessage();
-    chart.click("cmdSave");
-    QCOMPARE(driver.messages.size(), 1);
-    QVERIFY2(driver.messages.first().contains("No space left on device"),
-             qPrintable(driver.messages.first()));
-    QCOMPARE(readAll(path), crlfLines(numbered("Old")));
-}
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--save-loop") == 0) {
-        for (int i = 0;; ++i)
-            ChartFile::save(QString::fromLocal8Bit(argv[2]), version(i % 2 ? 'a' : 'b'));
-    }
-    TestChartFile test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestChartFile)
 #include "tst_chartfile.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartFixture.h"
 #include "DialogDriver.h"
+#include "FullDisk.h"
 #include "PdfPage.h"
 
 #include "lib/BitmapLib.h"
@@ -12,8 +13,6 @@
 #include <QMap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
@@ -232,11 +231,10 @@ void TestPrint::printableArea() {
 // Printed to a file on a disk that fills up: one message says why, and no
 // part of the page is left; a file that was there keeps what it held.
 void TestPrint::fullDiskIsTold() {
-    if (geteuid() != 0)
-        QSKIP("mounting a small file system needs root");
-    QTemporaryDir small;
-    QVERIFY(mount("tmpfs", qPrintable(small.path()), "tmpfs", 0, "size=16k") == 0);
-    const auto unmount = qScopeGuard([&] { umount(qPrintable(small.path())); });
+    if (!FullDisk::possible())
+        QSKIP(FullDisk::needs);
+    FullDisk small("16k");
+    QVERIFY(small.mounted);
     const QString pdf = small.filePath("chart.pdf");
     QFile old(pdf);
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
