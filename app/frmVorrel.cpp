@@ -13,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/ScreenReader.h"
+#include "platform/desktop/WindowPlacement.h"
 #include "platform/widgets/TextBox.h"
 #include "platform/widgets/Twips.h"
 // The icon is compiled in: reading it as a resource would load the image
@@ -106,13 +107,14 @@ frmVorrel::frmVorrel(Start start, QWidget* parent)
     setFont(chartFont);
     // Asked before the canvas is made, so that the window manager's answer
     // comes meanwhile.
-    const std::function<QMargins()> frame = Desktop::askFrameMargins(this);
+    placement = std::make_unique<WindowPlacement>(this);
 
     Picture1 = new ChartCanvas(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(ChartLayout::containerAt, ChartLayout::containerSize));
 
-    centreOnScreen(frame);
+    // The load event's first steps: the window centred, frame included.
+    placement->centre();
     Desktop::askCloseBoxOnly(this);
     Desktop::keepOutOfTaskbar(this);
     // Shown as it is made, the window is mapped before its controls are
@@ -138,11 +140,7 @@ frmVorrel::frmVorrel(Start start, QWidget* parent)
 void frmVorrel::setVisible(bool visible) {
     if (!visible || isVisible())
         return QWidget::setVisible(visible);
-    const auto show = [this] { QWidget::setVisible(true); };
-    if (frameByCentre)
-        Desktop::showPlacedByCentre(this, show);
-    else
-        show();
+    placement->show([this] { QWidget::setVisible(true); });
     // Some window managers (openbox) give a new top-level window the
     // keyboard only when it asks for it.
     activateWindow();
@@ -260,29 +258,6 @@ void frmVorrel::createShortcuts() {
     // Ctrl+Q itself: not every platform's table of standard keys has a quit key.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
             &QWidget::close);
-}
-
-// The window's outer edge, frame included, goes to the middle of the screen,
-// computed in twips in single precision. The frame is the one the window
-// manager says it will draw, so the window opens in its place without a jump.
-// What is placed is the client area, inside that frame: a move() of the frame
-// leaves Qt to take the frame off with what it last knew of it, which now and
-// then is no frame at all, and the window opens a title bar too high. A
-// window manager that tells no frame beforehand (KWin, fluxbox) centres the
-// frame on the centred client area when it maps the window. Where the
-// compositor places windows itself, it is left to it.
-void frmVorrel::centreOnScreen(const std::function<QMargins()>& frameAnswer) {
-    if (!Desktop::placesWindows())
-        return;
-    const QSizeF screen = Desktop::screenSizeTwips();
-    const QMargins frame = frameAnswer();
-    frameByCentre = frame.isNull();
-    const QSize outer = size().grownBy(frame);
-    const float left = float((screen.width() - Twips::fromPixels(outer.width())) / 2);
-    const float top = float((screen.height() - Twips::fromPixels(outer.height())) / 2);
-    const QPoint corner(int(std::lround(Twips::toPixels(left))),
-                        int(std::lround(Twips::toPixels(top))));
-    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 void frmVorrel::fixHighlightColours() {

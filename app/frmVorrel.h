@@ -24,11 +24,12 @@
 #pragma once
 
 #include "app/Announcements.h"
+#include "platform/desktop/WindowPlacement.h"
 #include "platform/widgets/Colour.h"
 
 #include <QWidget>
 #include <array>
-#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -73,8 +74,6 @@ private:
     void createLegend();
     void createButtons();
     void createShortcuts();
-    // Places the window by the frame the window manager said it draws.
-    void centreOnScreen(const std::function<QMargins()>& frameAnswer);
     void fixHighlightColours();
 
     // The 61 boxes a chart file holds, in the file's order.
@@ -115,7 +114,6 @@ private:
     Colour::Bgr clrWinner = 0;
     Colour::Bgr clrTie = 0;
 
-    // The frame was not known before the window is shown: the window manager
-    // is asked to centre it on the client area's place instead.
-    bool frameByCentre = false;
+    // Where the window opens: centred, frame included.
+    std::unique_ptr<WindowPlacement> placement;
 };

@@ -2,17 +2,13 @@
 #include "platform/desktop/Desktop.h"
 
 #include "platform/dialogs/ModalDialog.h"
-#include "platform/widgets/Twips.h"
 #include "platform/x11/X11.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
-#include <cmath>
 
 void Desktop::choosePlatform() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("DISPLAY") ||
@@ -22,44 +18,12 @@ void Desktop::choosePlatform() {
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
-QSizeF Desktop::screenSizeTwips() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QSize size = screen->geometry().size();
-    return {Twips::fromPixels(size.width()), Twips::fromPixels(size.height())};
-}
-
 QString Desktop::programDirectory() {
     return QCoreApplication::applicationDirPath();
 }
 
-bool Desktop::placesWindows() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-std::function<QMargins()> Desktop::askFrameMargins(QWidget* window) {
-    // A window manager that handles the request answers at once; the bound is
-    // for one that says it does and never answers.
-    constexpr int answerTimeoutMs = 250;
-    const std::function<QMargins()> answer = X11::requestFrameExtents(window, answerTimeoutMs);
-    return [window, answer] {
-        const QMargins device = answer();
-        const qreal ratio = window->devicePixelRatioF();
-        const auto logical = [ratio](int pixels) { return int(std::lround(pixels / ratio)); };
-        return QMargins(logical(device.left()), logical(device.top()), logical(device.right()),
-                        logical(device.bottom()));
-    };
-}
-
 void Desktop::askCloseBoxOnly(QWidget* window) {
     X11::askCloseBoxOnly(window);
-}
-
-void Desktop::showPlacedByCentre(QWidget* window, const std::function<void()>& show) {
-    if (!placesWindows())
-        return show();
-    X11::mapPlacedByCentre(window, show);
 }
 
 void Desktop::keepOutOfTaskbar(QWidget* window) {

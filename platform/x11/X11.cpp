@@ -6,54 +6,17 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QHash>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 using Xcb::atoms;
 using Xcb::connection;
-using Xcb::frameExtents;
 using Xcb::owned;
-
-xcb_connection_t* Xcb::connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-std::vector<xcb_atom_t> Xcb::atoms(xcb_connection_t* c, const QStringList& names) {
-    static QHash<QString, xcb_atom_t> known;
-    std::vector<std::pair<QString, xcb_intern_atom_cookie_t>> asked;
-    for (const QString& name : names) {
-        if (known.contains(name))
-            continue;
-        const QByteArray latin = name.toLatin1();
-        asked.emplace_back(name, xcb_intern_atom(c, 0, uint16_t(latin.size()), latin.constData()));
-    }
-    for (const auto& [name, cookie] : asked) {
-        const auto reply = owned(xcb_intern_atom_reply(c, cookie, nullptr));
-        if (reply)
-            known.insert(name, reply->atom);
-    }
-    std::vector<xcb_atom_t> result;
-    for (const QString& name : names)
-        result.push_back(known.value(name, XCB_ATOM_NONE));
-    return result;
-}
-
-std::optional<QMargins> Xcb::frameExtents(xcb_connection_t* c, xcb_window_t window,
-                                          xcb_atom_t atom) {
-    const auto reply = owned(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return std::nullopt;
-    const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
-    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-}
 
 namespace {
 
@@ -61,42 +24,31 @@ xcb_window_t root(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-// Waits for the first event that the test picks, among the events Qt reads,
-// for at most timeoutMs: the thread sleeps until an event or the time comes.
-// Watching starts when it is made, so that an answer to a request sent after
-// it cannot be missed.
-class EventWait : public QAbstractNativeEventFilter {
+// An answer that the test picks among the events Qt reads. The answer that
+// comes wakes the loop that awaits answers, where one runs.
+class EventAnswer final : public X11::Answer, public QAbstractNativeEventFilter {
 public:
-    explicit EventWait(std::function<bool(const xcb_generic_event_t*)> test)
+    explicit EventAnswer(std::function<bool(const xcb_generic_event_t*)> test)
         : test(std::move(test)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~EventWait() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~EventAnswer() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (!seen && type == "xcb_generic_event_t" &&
+        if (at == 0 && type == "xcb_generic_event_t" &&
             test(static_cast<const xcb_generic_event_t*>(message))) {
-            seen = true;
-            loop.quit();
+            at = ++events;
+            if (waking)
+                waking->quit();
         }
         return false;
     }
 
-    bool wait(int timeoutMs) {
-        if (seen)
-            return true;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        return seen;
-    }
+    static inline QEventLoop* waking = nullptr;
 
 private:
+    static inline quint64 events = 0;
     std::function<bool(const xcb_generic_event_t*)> test;
-    QEventLoop loop;
-    bool seen = false;
 };
 
 uint8_t eventType(const xcb_generic_event_t* event) {
@@ -145,26 +97,51 @@ bool supported(xcb_connection_t* c, xcb_atom_t supportedAtom, xcb_atom_t request
     return std::find(list, list + count, request) != list + count;
 }
 
-// Asks the window manager for the frame it would put round the window; the
-// answer is a change of the window's _NET_FRAME_EXTENTS, watched for from
-// before the question goes. Without a window manager that handles the
-// request, asks nothing and returns no watch.
-std::shared_ptr<EventWait> askFrameExtents(xcb_connection_t* c, xcb_window_t window) {
+} // namespace
+
+const X11::Answer* X11::awaitFirst(std::initializer_list<const Answer*> answers, int timeoutMs) {
+    const auto first = [&answers] {
+        const Answer* first = nullptr;
+        for (const Answer* answer : answers)
+            if (answer && answer->cameAt() != 0 && (!first || answer->cameAt() < first->cameAt()))
+                first = answer;
+        return first;
+    };
+    if (std::none_of(answers.begin(), answers.end(), [](const Answer* a) { return a; }))
+        return nullptr;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    QEventLoop* const outer = std::exchange(EventAnswer::waking, &loop);
+    // Another answer than these may wake the loop too.
+    while (!first() && timer.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    EventAnswer::waking = outer;
+    return first();
+}
+
+std::unique_ptr<X11::Answer> X11::askFrameExtents(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return nullptr;
+    const xcb_window_t id = xcb_window_t(window->winId());
     const std::vector<xcb_atom_t> atom =
         atoms(c, {QStringLiteral("_NET_REQUEST_FRAME_EXTENTS"),
                   QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("_NET_SUPPORTED")});
     if (liveWindowManager(c) == XCB_WINDOW_NONE || !supported(c, atom[2], atom[0]))
         return nullptr;
     const xcb_atom_t extents = atom[1];
-    auto answer = std::make_shared<EventWait>([window, extents](const xcb_generic_event_t* event) {
+    auto answer = std::make_unique<EventAnswer>([id, extents](const xcb_generic_event_t* event) {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        return eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == window &&
+        return eventType(event) == XCB_PROPERTY_NOTIFY && notify->window == id &&
                notify->atom == extents;
     });
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = window;
+    request.window = id;
     request.type = atom[0];
     xcb_send_event(c, 0, root(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -173,31 +150,12 @@ std::shared_ptr<EventWait> askFrameExtents(xcb_connection_t* c, xcb_window_t win
     return answer;
 }
 
-} // namespace
-
-std::function<QMargins()> X11::requestFrameExtents(QWidget* window, int timeoutMs) {
+std::unique_ptr<X11::Answer> X11::askProbeMoved() {
     xcb_connection_t* c = connection();
     if (!c)
-        return [] { return QMargins(); };
-    const xcb_window_t id = xcb_window_t(window->winId());
-    const std::shared_ptr<EventWait> answer = askFrameExtents(c, id);
-    return [c, id, answer, timeoutMs] {
-        if (!answer || !answer->wait(timeoutMs))
-            return QMargins();
-        const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
-        return frameExtents(c, id, extents).value_or(QMargins());
-    };
-}
-
-X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {
-    xcb_connection_t* c = connection();
-    if (!c)
-        return WindowManager::Absent;
-    // A window that is never shown. A window manager takes every request to
-    // move a window of the root, shown or not, and must carry it out or
-    // answer it (ICCCM 4.1.5), in turn with the events before it; where none
-    // runs, the server moves the window at once. Each question moves the
-    // window to the other of two places, so that every answer is new.
+        return nullptr;
+    // A window that is never shown. Each question moves it to the other of
+    // two places, so that every answer is new.
     static const xcb_window_t probe = [c] {
         const xcb_window_t id = xcb_generate_id(c);
         const quint32 events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -207,23 +165,40 @@ X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {
         return id;
     }();
     static int16_t x = -1;
-    const auto ask = [c, timeoutMs] {
-        x = x == -1 ? -2 : -1;
-        EventWait answer([](const xcb_generic_event_t* event) {
-            const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            return eventType(event) == XCB_CONFIGURE_NOTIFY && notify->window == probe &&
-                   notify->x == x;
-        });
-        const quint32 position = quint32(int32_t(x));
-        xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_X, &position);
-        xcb_flush(c);
-        return answer.wait(timeoutMs);
+    x = x == -1 ? -2 : -1;
+    auto answer = std::make_unique<EventAnswer>([x = x](const xcb_generic_event_t* event) {
+        const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        return eventType(event) == XCB_CONFIGURE_NOTIFY && notify->window == probe &&
+               notify->x == x;
+    });
+    const quint32 position = quint32(int32_t(x));
+    xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_X, &position);
+    xcb_flush(c);
+    return answer;
+}
+
+std::optional<QMargins> X11::frameExtents(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
+    return Xcb::frameExtents(c, xcb_window_t(window->winId()), extents);
+}
+
+X11::WindowManager X11::syncWithWindowManager(int timeoutMs) {
+    if (!connection())
+        return WindowManager::Absent;
+    // ICCCM 4.1.5: a window manager must carry out or answer a request to
+    // move a window, in turn with the events before it.
+    const auto ask = [timeoutMs] {
+        const std::unique_ptr<Answer> moved = askProbeMoved();
+        return awaitFirst({moved.get()}, timeoutMs) != nullptr;
     };
     if (ask())
         return WindowManager::Answered;
     // A window manager that ended before it answered took the question with
     // it; asked again, the server answers where none runs.
-    if (liveWindowManager(c) == XCB_WINDOW_NONE && ask())
+    if (liveWindowManager(connection()) == XCB_WINDOW_NONE && ask())
         return WindowManager::Absent;
     return WindowManager::Silent;
 }
@@ -245,7 +220,7 @@ QRect X11::frameRect(QWidget* window, bool clientOnly) {
     if (clientOnly)
         return client;
     const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
-    return client.marginsAdded(frameExtents(c, id, extents).value_or(QMargins()));
+    return client.marginsAdded(Xcb::frameExtents(c, id, extents).value_or(QMargins()));
 }
 
 QString X11::windowManagerName() {
@@ -329,51 +304,34 @@ private:
     xcb_connection_t* c;
 };
 
-// Asks once more for the frame to be centred on the client area's first
-// place, once the window manager has framed the window, where it placed the
-// frame by its corner all the same: KWin on XWayland now and then reads the
-// hints before the program's last word, the server held or not. The request
-// goes through the window manager, which reads the window's gravity anew.
-class CentreOnceFramed : public QObject, public QAbstractNativeEventFilter {
+// Calls framed once, at the first change of the window's _NET_FRAME_EXTENTS,
+// and goes with the window.
+class OnceFramed : public QObject, public QAbstractNativeEventFilter {
 public:
-    CentreOnceFramed(QWidget* window, xcb_window_t id, const QRect& asked)
-        : QObject(window), id(id), asked(asked),
-          extents(atoms(connection(), {QStringLiteral("_NET_FRAME_EXTENTS")})[0]) {
+    OnceFramed(QWidget* window, std::function<void()> framed)
+        : QObject(window), id(xcb_window_t(window->winId())),
+          extents(atoms(connection(), {QStringLiteral("_NET_FRAME_EXTENTS")})[0]),
+          framed(std::move(framed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~CentreOnceFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~OnceFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
         if (done || type != "xcb_generic_event_t" ||
-            (notify->response_type & ~0x80) != XCB_PROPERTY_NOTIFY || notify->window != id ||
-            notify->atom != extents)
+            eventType(static_cast<const xcb_generic_event_t*>(message)) != XCB_PROPERTY_NOTIFY ||
+            notify->window != id || notify->atom != extents)
             return false;
         done = true;
-        xcb_connection_t* c = connection();
-        const auto origin = owned(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, id, root(c), 0, 0), nullptr));
-        const std::optional<QMargins> frame = frameExtents(c, id, extents);
-        if (origin && frame) {
-            const QRect outer =
-                QRect(QPoint(origin->dst_x, origin->dst_y), asked.size()).marginsAdded(*frame);
-            // Twice the distance between the centres, in whole pixels.
-            const QPoint off = outer.topLeft() * 2 + QPoint(outer.width(), outer.height()) -
-                               asked.topLeft() * 2 - QPoint(asked.width(), asked.height());
-            if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2) {
-                const uint32_t place[] = {uint32_t(asked.x()), uint32_t(asked.y())};
-                xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-                xcb_flush(c);
-            }
-        }
+        framed();
         deleteLater();
         return false;
     }
 
 private:
     xcb_window_t id;
-    QRect asked;
     xcb_atom_t extents;
+    std::function<void()> framed;
     bool done = false;
 };
 
@@ -391,10 +349,12 @@ void X11::askCloseBoxOnly(QWidget* window) {
     xcb_flush(c);
 }
 
-void X11::mapPlacedByCentre(QWidget* window, const std::function<void()>& map) {
+QRect X11::mapPlacedByCentre(QWidget* window, const std::function<void()>& map) {
     xcb_connection_t* c = connection();
-    if (!c)
-        return map();
+    if (!c) {
+        map();
+        return {};
+    }
     const xcb_window_t id = xcb_window_t(window->winId());
     const HeldServer held(c);
     map();
@@ -406,15 +366,28 @@ void X11::mapPlacedByCentre(QWidget* window, const std::function<void()>& map) {
                                      nullptr));
     if (!reply || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) != int(hintsFields * 4))
-        return;
+        return {};
     std::array<uint32_t, hintsFields> hints;
     std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
     hints[flagsField] |= userPosition | programPosition | gravityGiven;
     hints[gravityField] = centerGravity;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(hints.size()), hints.data());
-    // The client area's place and size, as Qt gave them in the hints.
-    new CentreOnceFramed(window, id,
-                         QRect(int32_t(hints[xField]), int32_t(hints[xField + 1]),
-                               int32_t(hints[xField + 2]), int32_t(hints[xField + 3])));
+    return QRect(int32_t(hints[xField]), int32_t(hints[xField + 1]), int32_t(hints[xField + 2]),
+                 int32_t(hints[xField + 3]));
+}
+
+void X11::onceFramed(QWidget* window, std::function<void()> framed) {
+    if (connection())
+        new OnceFramed(window, std::move(framed));
+}
+
+void X11::moveClient(QWidget* window, QPoint at) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const uint32_t place[] = {uint32_t(at.x()), uint32_t(at.y())};
+    xcb_configure_window(c, xcb_window_t(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(c);
 }

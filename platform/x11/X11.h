@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of an X11 display and its window manager: the
-// server's round trip, a window's frame as the window manager draws it, and
-// window states. Everything works in the screen's own (device) pixels, so
-// nothing is rounded through Qt's logical ones. The pixels themselves are
-// X11Pixels.h's.
+// server's round trip, answers awaited, a window's frame as the window
+// manager draws it, placing a window by its centre, and window states. Everything works in the
+// screen's own (device) pixels, so nothing is rounded through Qt's logical ones. The pixels
+// themselves are X11Pixels.h's.
 //
 // On any other windowing system (Wayland, the offscreen platform) available()
 // is false and every function does nothing and returns an empty result. It
@@ -14,6 +14,9 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -24,13 +27,41 @@ bool available();
 // Returns once the X server has handled every request sent before.
 void roundTrip();
 
-// The frame the window manager puts round the window, in device pixels:
-// asked with _NET_REQUEST_FRAME_EXTENTS, which a window manager answers also
-// for a window not yet shown. The question goes at once; the function
-// returned awaits the answer, for at most timeoutMs, so that the program can
-// work meanwhile. Empty when no window manager answers or none says it would
-// (in _NET_SUPPORTED).
-std::function<QMargins()> requestFrameExtents(QWidget* window, int timeoutMs);
+// An answer that the program awaits from the X server or the window manager,
+// watched for from the moment it is made, so that an answer to a request sent
+// after it cannot be missed.
+class Answer {
+public:
+    virtual ~Answer() = default;
+    // Where it came among the events Qt read, counting from 1; 0 while it
+    // has not come.
+    quint64 cameAt() const { return at; }
+
+protected:
+    quint64 at = 0;
+};
+
+// Waits until the first of the answers (null ones left out) comes, for at
+// most timeoutMs, asleep until an event comes, and returns it; null when none
+// came in time.
+const Answer* awaitFirst(std::initializer_list<const Answer*> answers, int timeoutMs);
+
+// Asks the window manager for the frame it would put round the window, which
+// is not shown yet (_NET_REQUEST_FRAME_EXTENTS); the answer is the window's
+// _NET_FRAME_EXTENTS, set. Asks nothing and returns null where no window
+// manager runs or the one that runs does not list the request in
+// _NET_SUPPORTED.
+std::unique_ptr<Answer> askFrameExtents(QWidget* window);
+
+// Asks the window manager to move a hidden window of the program's own: a
+// window manager takes every request to move a window of the root, shown or
+// not, and carries it out in turn with the requests before it; where none
+// runs, the server moves it at once. The answer is the move.
+std::unique_ptr<Answer> askProbeMoved();
+
+// The window's _NET_FRAME_EXTENTS as they stand, in device pixels; none
+// until the window manager sets them.
+std::optional<QMargins> frameExtents(QWidget* window);
 
 // How a window manager took a question: it answered, there is none that
 // handles such questions (or none runs: one that ended without a word leaves
@@ -74,8 +105,18 @@ void askCloseBoxOnly(QWidget* window);
 // (ICCCM's CenterGravity): the frame's centre goes where the client area's
 // centre is now. Qt writes the window's WM_NORMAL_HINTS, with a gravity of
 // its own, right before it maps the window; the window manager, held until
-// the server is let go, reads these instead. Where it placed the frame by
-// its corner all the same, the window asks once more when it is framed.
-void mapPlacedByCentre(QWidget* window, const std::function<void()>& map);
+// the server is let go, reads these instead. Returns the client area's place
+// and size as Qt gave them in the hints, in device pixels; empty where there
+// were none.
+QRect mapPlacedByCentre(QWidget* window, const std::function<void()>& map);
+
+// Calls framed once, when the window manager sets the window's
+// _NET_FRAME_EXTENTS, while the window lives.
+void onceFramed(QWidget* window, std::function<void()> framed);
+
+// Asks for the window's client area to go to at, in device pixels: the
+// request goes through the window manager, which reads the window's gravity
+// anew.
+void moveClient(QWidget* window, QPoint at);
 
 } // namespace X11
