@@ -11,13 +11,10 @@ class TestChartCodec : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void windowsFileLoadsExactly();
     void windows1252_data();
     void windows1252();
-    void linuxFileLoads();
-    void moreThan61LinesIgnoresRest();
-    void encodings_data();
-    void encodings();
+    void filesLoad_data();
+    void filesLoad();
     void folderIsNoChart();
 
 private:
@@ -34,18 +31,6 @@ void TestChartCodec::initTestCase() {
 QStringList TestChartCodec::load(const QString& path) {
     const ChartFile::Loaded loaded = ChartFile::load(path);
     return loaded.error.isEmpty() ? loaded.lines : QStringList{loaded.error};
-}
-
-void TestChartCodec::windowsFileLoadsExactly() {
-    QStringList lines = numbered("Spieler");
-    lines[0] = QString::fromUtf8("Café €");
-    lines[1] = QString::fromUtf8("3½");
-    lines[2] = QString::fromUtf8("O’Brien “Jr.”");
-    const QString path = dir.filePath("windows.vorrel");
-    writeAll(path, "Caf\xe9 \x80\r\n3\xbd\r\nO\x92"
-                   "Brien \x93Jr.\x94\r\n" +
-                       crlfLines(lines.mid(3)));
-    QCOMPARE(load(path), lines);
 }
 
 // Every byte of Windows-1252 above ASCII reads as the character Windows
@@ -89,24 +74,26 @@ void TestChartCodec::windows1252() {
     QCOMPARE(readAll(path), bytes);
 }
 
-void TestChartCodec::linuxFileLoads() {
-    QStringList lines = numbered(QString::fromUtf8("Łukasz"));
-    const QString path = dir.filePath("linux.vorrel");
-    writeAll(path, lines.join('\n').toUtf8()); // LF only, no line end at the end
-    QCOMPARE(load(path), lines);
-}
-
-void TestChartCodec::moreThan61LinesIgnoresRest() {
-    const QString path = dir.filePath("long.vorrel");
-    writeAll(path, crlfLines(numbered("Line", 70)));
-    QCOMPARE(load(path), numbered("Line"));
-}
-
-// Files in the encodings a chart arrives in: each loads as its mark says, and
-// a byte sequence that is invalid or cut short shows as U+FFFD where it stood.
-void TestChartCodec::encodings_data() {
+// Files as charts arrive, each loading as the lines written: from Windows
+// in its code page, from Linux with bare line ends, with lines past the
+// chart's, and in the other encodings, each as its mark says; a byte
+// sequence that is invalid or cut short shows as U+FFFD where it stood.
+void TestChartCodec::filesLoad_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
+    QStringList windows = numbered("Spieler");
+    windows[0] = QString::fromUtf8("Café €");
+    windows[1] = QString::fromUtf8("3½");
+    windows[2] = QString::fromUtf8("O’Brien “Jr.”");
+    const QByteArray windowsBytes = "Caf\xe9 \x80\r\n3\xbd\r\nO\x92"
+                                    "Brien \x93Jr.\x94\r\n" +
+                                    crlfLines(windows.mid(3));
+    QTest::newRow("Windows-1252, read exactly") << windowsBytes << windows;
+    const QStringList lfOnly = numbered(QString::fromUtf8("Łukasz"));
+    QTest::newRow("UTF-8 from Linux, LF only, no line end at the end")
+        << lfOnly.join('\n').toUtf8() << lfOnly;
+    QTest::newRow("70 lines, the rest ignored")
+        << crlfLines(numbered("Line", 70)) << numbered("Line");
     QStringList names = numbered(QString::fromUtf8("Łukasz 李 😀"));
     const QString text = names.join("\r\n") + "\r\n";
     QByteArray le("\xFF\xFE"), be("\xFE\xFF");
@@ -134,7 +121,7 @@ void TestChartCodec::encodings_data() {
     QTest::newRow("UTF-8 with an invalid byte") << invalid << invalidLines;
 }
 
-void TestChartCodec::encodings() {
+void TestChartCodec::filesLoad() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     const QString path = dir.filePath("encoded.vorrel");
