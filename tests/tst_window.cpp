@@ -174,8 +174,6 @@ private slots:
     void freshChart();
     void geometry_data();
     void geometry();
-    void layout_data();
-    void layout();
     void legendReadable();
     void connectorsVisible();
     void namesShowWhole_data();
@@ -249,7 +247,9 @@ void TestWindow::freshChart() {
         QVERIFY(chart.button(button.name)->isEnabled());
 }
 
-// A sample of the layout in logical pixels, 15 twips to a pixel.
+// Each control where the chart's drawing puts it: a sample of the layout
+// written in logical pixels, 15 twips to a pixel, and every control of the
+// chart in twips, each named after its control.
 void TestWindow::geometry_data() {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QRect>("expected");
@@ -265,19 +265,6 @@ void TestWindow::geometry_data() {
     QTest::newRow("legend") << "Label1_2" << QRect(632, 43, 113, 13);
     QTest::newRow("update") << "cmdUpdate" << QRect(510, 530, 67, 21);
     QTest::newRow("container") << "Picture1" << QRect(0, 0, 789, 571);
-}
-
-void TestWindow::geometry() {
-    QFETCH(QString, objectName);
-    QFETCH(QRect, expected);
-    ChartFixture chart;
-    QCOMPARE(chart.control<QWidget>(objectName)->geometry(), expected);
-}
-
-// Every control of the chart where the chart's drawing puts it, in twips.
-void TestWindow::layout_data() {
-    QTest::addColumn<QString>("objectName");
-    QTest::addColumn<QRect>("expected");
     const auto add = [](const QString& name, int left, int top, int width, int height) {
         QTest::newRow(qPrintable(name)) << name << onScreen(left, top, width, height);
     };
@@ -314,7 +301,7 @@ void TestWindow::layout_data() {
     add("Picture1", 0, 0, 11835, 8565);
 }
 
-void TestWindow::layout() {
+void TestWindow::geometry() {
     QFETCH(QString, objectName);
     QFETCH(QRect, expected);
     ChartFixture chart;
