@@ -26,6 +26,17 @@ struct PairLook {
     QStringList spoken;
 };
 
+// Boxes by their object names, each with its text or its colour.
+using Texts = QList<std::pair<QString, QString>>;
+using Colours = QList<std::pair<QString, Bgr>>;
+
+QStringList listed(const Texts& texts) {
+    QStringList list;
+    for (const auto& [box, text] : texts)
+        list << box + ": " + text;
+    return list;
+}
+
 } // namespace
 Q_DECLARE_METATYPE(PairLook)
 
@@ -36,9 +47,8 @@ private slots:
     void onePair();
     void emptyChart();
     void wholeChartInOneClick();
-    void laterClickReversesMatch();
-    void decidedMatchTurnedIntoTie();
-    void emptiedScoreKeepsResult();
+    void secondClick_data();
+    void secondClick();
     void final_data();
     void final();
     void namesOfWinnersAreWholeTexts();
@@ -171,57 +181,72 @@ void TestUpdate::wholeChartInOneClick() {
     QCOMPARE(chart.winner()->backColor(), winnerGreen);
 }
 
-void TestUpdate::laterClickReversesMatch() {
-    ChartFixture chart;
-    ChartFixture::type(chart.name(16, 0), QStringLiteral("Ann"));
-    ChartFixture::type(chart.name(16, 1), QStringLiteral("Bob"));
-    ChartFixture::type(chart.name(16, 2), QStringLiteral("Cid"));
-    ChartFixture::type(chart.score(16, 0), QStringLiteral("3"));
-    ChartFixture::type(chart.score(16, 1), QStringLiteral("1"));
-    ChartFixture::type(chart.score(16, 2), QStringLiteral("1"));
-    ChartFixture::type(chart.score(16, 3), QStringLiteral("0"));
-    ChartFixture::type(chart.score(8, 0), QStringLiteral("5"));
-    ChartFixture::type(chart.score(8, 1), QStringLiteral("4"));
-    chart.click("cmdUpdate");
-    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Ann"));
-    QCOMPARE(chart.name(4, 0)->text(), QStringLiteral("Ann"));
-
-    ChartFixture::type(chart.score(16, 1), QStringLiteral("4"));
-    chart.click("cmdUpdate");
-    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Bob"));
-    QCOMPARE(chart.name(16, 0)->backColor(), white);
-    QCOMPARE(chart.score(16, 0)->backColor(), yellow);
-    QCOMPARE(chart.name(16, 1)->backColor(), won);
-    QCOMPARE(chart.score(16, 1)->backColor(), won);
-    // Carried on, the new name is judged with the scores already there.
-    QCOMPARE(chart.name(4, 0)->text(), QStringLiteral("Bob"));
+// A second click after scores changed: the match is judged again from the
+// scores that are there now. Each row types into boxes by their names,
+// clicks, checks the texts, types again, clicks, and checks texts and colours.
+void TestUpdate::secondClick_data() {
+    QTest::addColumn<Texts>("typed");
+    QTest::addColumn<Texts>("afterFirst");
+    QTest::addColumn<Texts>("retyped");
+    QTest::addColumn<Texts>("afterSecond");
+    QTest::addColumn<Colours>("colours");
+    // Bob, carried on, is judged in the round of 8 with the scores already there.
+    QTest::newRow("a later click reverses a match")
+        << Texts{{"txtVorrel16Name_0", "Ann"}, {"txtVorrel16Name_1", "Bob"},
+                 {"txtVorrel16Name_2", "Cid"}, {"txtScore16_0", "3"},
+                 {"txtScore16_1", "1"},        {"txtScore16_2", "1"},
+                 {"txtScore16_3", "0"},        {"txtScore8_0", "5"},
+                 {"txtScore8_1", "4"}}
+        << Texts{{"txtVorrel8Name_0", "Ann"}, {"txtVorrel4Name_0", "Ann"}}
+        << Texts{{"txtScore16_1", "4"}}
+        << Texts{{"txtVorrel8Name_0", "Bob"}, {"txtVorrel4Name_0", "Bob"}}
+        << Colours{{"txtVorrel16Name_0", white},
+                   {"txtScore16_0", yellow},
+                   {"txtVorrel16Name_1", won},
+                   {"txtScore16_1", won}};
+    QTest::newRow("a decided match turned into a tie")
+        << Texts{{"txtVorrel16Name_0", "Ann"}, {"txtScore16_0", "3"}, {"txtScore16_1", "1"}}
+        << Texts{} << Texts{{"txtScore16_1", "3"}} << Texts{{"txtVorrel8Name_0", "Ann"}}
+        << Colours{{"txtVorrel16Name_0", tie},
+                   {"txtScore16_0", tie},
+                   {"txtVorrel16Name_1", tie},
+                   {"txtScore16_1", tie}};
+    QTest::newRow("an emptied score keeps the result")
+        << Texts{{"txtVorrel16Name_1", "Bob"}, {"txtScore16_0", "1"}, {"txtScore16_1", "3"}}
+        << Texts{} << Texts{{"txtScore16_1", ""}} << Texts{{"txtVorrel8Name_0", "Bob"}}
+        << Colours{{"txtVorrel16Name_1", won}, {"txtScore16_0", yellow}};
 }
 
-void TestUpdate::decidedMatchTurnedIntoTie() {
+void TestUpdate::secondClick() {
+    QFETCH(Texts, typed);
+    QFETCH(Texts, afterFirst);
+    QFETCH(Texts, retyped);
+    QFETCH(Texts, afterSecond);
+    QFETCH(Colours, colours);
     ChartFixture chart;
-    ChartFixture::type(chart.name(16, 0), QStringLiteral("Ann"));
-    ChartFixture::type(chart.score(16, 0), QStringLiteral("3"));
-    ChartFixture::type(chart.score(16, 1), QStringLiteral("1"));
+    const auto type = [&chart](const Texts& texts) {
+        for (const auto& [box, text] : texts)
+            ChartFixture::type(chart.control(box), text);
+    };
+    // Each box with what it holds, as QCOMPARE prints it: as shown, or as
+    // expected.
+    const auto shown = [&chart](Texts texts) {
+        for (auto& [box, text] : texts)
+            text = chart.control(box)->text();
+        return listed(texts);
+    };
+    type(typed);
     chart.click("cmdUpdate");
-    ChartFixture::type(chart.score(16, 1), QStringLiteral("3"));
+    QCOMPARE(shown(afterFirst), listed(afterFirst));
+    type(retyped);
     chart.click("cmdUpdate");
-    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Ann"));
-    for (TextBox* box :
-         {chart.name(16, 0), chart.score(16, 0), chart.name(16, 1), chart.score(16, 1)})
-        QCOMPARE(box->backColor(), tie);
-}
-
-void TestUpdate::emptiedScoreKeepsResult() {
-    ChartFixture chart;
-    ChartFixture::type(chart.name(16, 1), QStringLiteral("Bob"));
-    ChartFixture::type(chart.score(16, 0), QStringLiteral("1"));
-    ChartFixture::type(chart.score(16, 1), QStringLiteral("3"));
-    chart.click("cmdUpdate");
-    ChartFixture::type(chart.score(16, 1), QString());
-    chart.click("cmdUpdate");
-    QCOMPARE(chart.name(8, 0)->text(), QStringLiteral("Bob"));
-    QCOMPARE(chart.name(16, 1)->backColor(), won);
-    QCOMPARE(chart.score(16, 0)->backColor(), yellow);
+    QCOMPARE(shown(afterSecond), listed(afterSecond));
+    Texts seen, expected;
+    for (const auto& [box, colour] : colours) {
+        seen.append({box, QString::number(chart.control(box)->backColor(), 16)});
+        expected.append({box, QString::number(colour, 16)});
+    }
+    QCOMPARE(listed(seen), listed(expected));
 }
 
 void TestUpdate::final_data() {
