@@ -231,8 +231,7 @@ void TestPrint::printableArea() {
 // Printed to a file on a disk that fills up: one message says why, and no
 // part of the page is left; a file that was there keeps what it held.
 void TestPrint::fullDiskIsTold() {
-    if (!FullDisk::possible())
-        QSKIP(FullDisk::needs);
+    QVERIFY2(FullDisk::possible(), FullDisk::needs);
     FullDisk small("16k");
     QVERIFY(small.mounted);
     const QString pdf = small.filePath("chart.pdf");

@@ -53,8 +53,9 @@ void TestWholeFile::saveKeepsPermissions_data() {
 
 void TestWholeFile::saveKeepsPermissions() {
     QFETCH(bool, lockedFolder);
-    if (geteuid() != 0)
-        QSKIP("needs root: the chart is given to another user, who then saves it");
+    // The chart is given to another user, who then saves it.
+    QVERIFY2(geteuid() == 0, "giving a file to another user needs root: run the test through "
+                             "tests/services/own-root");
     QTemporaryDir folder(dir.filePath("shared-XXXXXX"));
     const QString path = folder.filePath("chart.vorrel");
     writeAll(path, crlfLines(numbered("Old")));
@@ -96,8 +97,7 @@ void TestWholeFile::saveKilledMidwayKeepsAWholeFile() {
 // On a small file system that fills up, the failed save says so and the old
 // chart stays as it was.
 void TestWholeFile::fullDiskKeepsOldFile() {
-    if (!FullDisk::possible())
-        QSKIP(FullDisk::needs);
+    QVERIFY2(FullDisk::possible(), FullDisk::needs);
     FullDisk small("32k");
     QVERIFY(small.mounted);
     const QString path = small.filePath("full.vorrel");

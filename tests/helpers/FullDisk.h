@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small file system of its own, a tmpfs of the size given, mounted on a
 // new folder for the life of the object, which a test fills up by writing
-// more than it holds. Mounting needs root: a test skips without it, and
-// fails where root could not mount one.
+// more than it holds. Mounting needs root, of the machine or of a namespace
+// of the test's own: CTest runs such a test through services/own-root, and
+// one run without fails saying so.
 #pragma once
 
 #include <QString>
@@ -27,7 +28,8 @@ struct FullDisk {
     QString filePath(const QString& name) const { return dir.filePath(name); }
 
     static bool possible() { return geteuid() == 0; }
-    static constexpr const char* needs = "mounting a small file system needs root";
+    static constexpr const char* needs =
+        "mounting a small file system needs root: run the test through tests/services/own-root";
     QTemporaryDir dir;
     bool mounted = false;
 };
