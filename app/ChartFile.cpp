@@ -6,10 +6,26 @@
 #include "platform/files/TextLines.h"
 #include "platform/files/WholeFile.h"
 
+#include <algorithm>
+
 namespace {
 
 QString quoted(const QString& path) {
     return QStringLiteral("\"%1\"").arg(path);
+}
+
+// Why no box can take the line, or the empty text.
+QString lineFault(const QString& line) {
+    if (line.size() > ChartFile::maxTextLength)
+        return QStringLiteral("holds more than %1 characters, more than a box holds")
+            .arg(ChartFile::maxTextLength);
+    const auto stray = std::find_if(line.cbegin(), line.cend(),
+                                    [](QChar c) { return !TextLines::holds(c.unicode()); });
+    if (stray == line.cend())
+        return QString();
+    return QStringLiteral("holds the control character U+%1 at character %2, which no box holds")
+        .arg(QString::number(stray->unicode(), 16).rightJustified(4, u'0').toUpper())
+        .arg(stray - line.cbegin() + 1);
 }
 
 } // namespace
@@ -54,13 +70,12 @@ ChartFile::Loaded ChartFile::load(const QString& path) {
     // the ones read, so it is refused below like any other.
     const QStringList lines = decode(contents.bytes);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].size() > maxTextLength)
+        if (const QString fault = lineFault(lines[i]); !fault.isEmpty())
             return {{},
-                    QStringLiteral("%1 is not a chart file: line %2 holds more than %3 "
-                                   "characters, more than a box holds.")
+                    QStringLiteral("%1 is not a chart file: line %2 %3.")
                         .arg(quoted(path))
                         .arg(i + 1)
-                        .arg(maxTextLength)};
+                        .arg(fault)};
     if (lines.isEmpty())
         return {lines, QStringLiteral("%1 is empty: a chart file has %2 lines.")
                            .arg(quoted(path))

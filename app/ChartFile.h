@@ -15,6 +15,17 @@
 // at the next save; the limit keeps loading a chart quick, and reading stops
 // after maxChartBytes, so a huge file costs no more than a chart.
 //
+// A file whose lines hold a C0 control character other than TAB (NUL, form
+// feed, escape, ..., as TextLines::holds says) is refused too: it is not
+// text, and no box holds such a character (a box turns one pasted into a
+// blank), so a file with one was never saved from a chart. Every binary
+// format has them within its first lines (a PDF's UTF-16 strings and
+// streams, a picture's header), while no chart does. TAB stays: a name
+// pasted from a table brings one, and a box keeps it. The C1 controls stay
+// too, since the five bytes that Windows-1252 leaves unassigned read as
+// them and must write back as the same bytes. The characters are judged
+// once decoded, so a UTF-16 file's zero bytes are no NULs.
+//
 // This module only turns texts into files and back; which boxes the lines
 // belong to is the window's business.
 #pragma once

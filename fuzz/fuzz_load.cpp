@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes Load from the file on disk to the 61 box texts: any bytes give either
 // a message or 61 texts that the boxes hold whole (at most 1024 characters,
-// no lone surrogate), and those texts saved and loaded again come back
-// unchanged.
+// no lone surrogate, no control character below U+0020 but TAB), and those
+// texts saved and loaded again come back unchanged.
 #include "FuzzInput.h"
 #include "app/ChartFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,6 +23,12 @@ bool wholeUtf16(const QString& text) {
     return true;
 }
 
+// Whether the text holds a control character that no box keeps.
+bool holdsControl(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded.lines.size() != 61)
         abort();
     for (const QString& line : loaded.lines)
-        if (line.size() > 1024 || !wholeUtf16(line))
+        if (line.size() > 1024 || !wholeUtf16(line) || holdsControl(line))
             abort();
     // Emptied first, so that a save that writes nothing cannot pass.
     saved.write({});

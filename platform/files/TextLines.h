@@ -4,6 +4,11 @@
 // A line ends at CR LF, at a lone CR or at a lone LF; the last line needs no
 // line end, and a text that ends with a line end has no empty line after it.
 // The same rule serves bytes (before they are decoded) and decoded text.
+//
+// Within a line, text holds no C0 control character other than TAB (NUL,
+// form feed, escape, ...): no keyboard types them and no editor writes them
+// into a line, while a binary file holds them within its first bytes. TAB
+// comes with a name pasted from a table.
 #pragma once
 
 #include <QByteArrayView>
@@ -11,6 +16,11 @@
 #include <QStringView>
 
 namespace TextLines {
+
+// Whether a line of text may hold c.
+constexpr bool holds(char16_t c) {
+    return c >= 0x20 || c == u'\t';
+}
 
 // Where the line that starts at start ends, and where the line after it starts.
 struct Line {

@@ -8,20 +8,30 @@
 #include <QPainter>
 #include <QPalette>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
 // Keeps what arrives typed, pasted or dropped on one line of whole
-// characters: each line break (CR LF, CR or LF) becomes one blank, and each
-// lone surrogate U+FFFD.
+// characters: each line break (CR LF, CR or LF) becomes one blank, as does
+// each other character that a line of text cannot hold, and each lone
+// surrogate becomes U+FFFD.
 class SingleLine : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override {
         input = TextCodec::withoutLoneSurrogates(input);
-        if (!input.contains(u'\r') && !input.contains(u'\n'))
-            return Acceptable;
+        if (input.contains(u'\r') || input.contains(u'\n'))
+            joinLines(input, pos);
+        const auto stray = [](QChar c) { return !TextLines::holds(c.unicode()); };
+        if (std::any_of(input.cbegin(), input.cend(), stray))
+            std::replace_if(input.begin(), input.end(), stray, QChar(u' '));
+        return Acceptable;
+    }
+
+private:
+    static void joinLines(QString& input, int& pos) {
         const QStringView text(input);
         QString line;
         line.reserve(input.size());
@@ -38,7 +48,6 @@ public:
         }
         input = line;
         pos = cursor;
-        return Acceptable;
     }
 };
 

@@ -6,8 +6,10 @@
 // length are the plain QLineEdit ones, and writing the text works while the
 // box is read-only. What the user types, pastes or drops stays one line of
 // whole characters: a line break becomes a blank, as it would break the chart
-// file's one line a box, and a lone UTF-16 surrogate (from a broken source)
-// becomes U+FFFD, so the box shows what a file can store.
+// file's one line a box, so does a control character that no line of text
+// holds (TextLines::holds: a NUL or a form feed, TAB stays), and a lone
+// UTF-16 surrogate (from a broken source) becomes U+FFFD, so the box shows
+// what a file can store.
 //
 // What it adds to the look: a background set here comes with black or white
 // text, whichever reads on it, so no theme's text colour can vanish in it; the
