@@ -10,9 +10,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -48,6 +52,24 @@ QString newPdf(const QMap<QString, QDateTime>& before) {
     return QString();
 }
 
+// Runs a CUPS command on the run's printing service (CUPS_SERVER names it);
+// its output, or nothing when it failed.
+std::optional<QString> cups(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Every job the printing service was given, finished or not.
+std::optional<QString> jobs() {
+    return cups("lpstat", {"-W", "all", "-o"});
+}
+
 } // namespace
 
 class TestPrint : public QObject {
@@ -61,6 +83,8 @@ private slots:
     void printableArea();
     void fullDiskIsTold();
     void cancelPrintsNothing();
+    void gonePrinterPrintsNothing_data();
+    void gonePrinterPrintsNothing();
 
 private:
     QTemporaryDir dir;
@@ -265,6 +289,80 @@ void TestPrint::cancelPrintsNothing() {
     chart.click("cmdPrint");
     QVERIFY(driver.done());
     QVERIFY(!QFile::exists(pdf));
+}
+
+// The printer chosen in the dialog leaves the printing service while the
+// dialog is open, before Print is pressed: picked after it went (the dialog
+// still lists it) or before; or it was already the one chosen, by the print
+// before. No page goes to any printer, neither to the one the print before
+// went to nor to any other, and the log names the printer. The queue is the
+// test's own.
+void TestPrint::gonePrinterPrintsNothing_data() {
+    QTest::addColumn<QString>("earlier");  // where the print before went
+    QTest::addColumn<bool>("pickedAfter"); // picked after it left, or before
+    QTest::newRow("picked after it left, a queue before") << "PDF" << true;
+    QTest::newRow("picked after it left, a file before") << "file" << true;
+    QTest::newRow("picked before it left, a queue before") << "PDF" << false;
+    QTest::newRow("picked before it left, a file before") << "file" << false;
+    QTest::newRow("chosen by the print before") << "Vanishing" << false;
+}
+
+void TestPrint::gonePrinterPrintsNothing() {
+    QFETCH(QString, earlier);
+    QFETCH(bool, pickedAfter);
+    const QString queue = QStringLiteral("Vanishing");
+    const QString ppd = qEnvironmentVariable("VORREL_TEST_SERVICES") + "/cups/PDF.ppd";
+    QVERIFY(cups("lpadmin", {"-p", queue, "-v", "cups-pdf:/", "-P", ppd, "-o",
+                             "printer-is-shared=false", "-E"}));
+    bool removed = false;
+    const auto removeQueue = [&] { removed = cups("lpadmin", {"-x", queue}).has_value(); };
+    const auto cleanUp = qScopeGuard([&] {
+        if (!removed)
+            removeQueue();
+    });
+    // The program's printer as the print before left it.
+    const QString earlierFile = dir.filePath("earlier.pdf");
+    QPrinter& printer = Printers::current();
+    if (earlier == "file") {
+        printer.setOutputFileName(earlierFile);
+    } else {
+        printer.setOutputFileName(QString());
+        printer.setPrinterName(earlier);
+    }
+    QCOMPARE(Printers::deviceName(printer),
+             earlier == "file" ? QPrintDialog::tr("Print to File (PDF)") : earlier);
+
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
+    // Every job before this one is done and in the folder.
+    QTRY_COMPARE_WITH_TIMEOUT(cups("lpstat", {"-o"}), std::optional<QString>(""), 30000);
+    const QMap<QString, QDateTime> before = printedFiles();
+    const std::optional<QString> jobsBefore = jobs();
+    QVERIFY(jobsBefore);
+    DialogDriver driver;
+    driver.then([&](QDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        const int index = printers ? printers->findText(queue) : -1;
+        if (index < 0)
+            return dialog->reject();
+        if (pickedAfter)
+            removeQueue();
+        printers->setCurrentIndex(index);
+        if (!pickedAfter)
+            removeQueue();
+        qobject_cast<QPrintDialog*>(dialog)->accept();
+    });
+    QLoggingCategory::setFilterRules(QStringLiteral("vorrel.*.info=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("\"Vanishing\""));
+    chart.click("cmdPrint");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
+    QVERIFY(removed);
+    QCOMPARE(jobs().value_or("lpstat failed"), *jobsBefore);
+    QCOMPARE(newPdf(before), QString());
+    QVERIFY(!QFile::exists(earlierFile));
 }
 
 QTEST_MAIN(TestPrint)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/CommonDialog.h"
 
+#include "platform/core/Log.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/printing/Printers.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -82,6 +84,17 @@ bool CommonDialog::showPrinter(QWidget* owner) {
     const PrintFileInCurrentFolder file(*printDialog, printer);
     if (ModalDialog::exec(*printDialog) != QDialog::Accepted)
         return !cancelError;
+    // The dialog lists the queues as they were when it opened. One that has
+    // gone since is no printer Qt can set: picking it or accepting it leaves
+    // the printer on another one (the one it had, or the service's first),
+    // where the page must not go.
+    const QComboBox* const queues = printDialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    if (queues && Printers::deviceName(printer) != Printers::fileDestination &&
+        printer.printerName() != queues->currentText()) {
+        qCInfo(logDialogs, "the printer \"%ls\" chosen in the print dialog is gone",
+               qUtf16Printable(queues->currentText()));
+        return false;
+    }
     file.apply();
     fromPage = qint16(printer.fromPage());
     toPage = qint16(printer.toPage());

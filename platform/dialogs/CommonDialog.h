@@ -7,7 +7,9 @@
 // normally; false when the dialog failed or, with cancelError set, when the
 // user cancelled it. After an accepted file dialog fileName holds the full
 // path of the chosen file; after an accepted print dialog the program's
-// current printer is the one the user picked, set up as the user set it. The
+// current printer is the one the user picked, set up as the user set it. A
+// print dialog whose chosen printer left the printing service while it was
+// open has failed, since the current printer cannot be that one. The
 // print dialog offers a PDF file to print to in the current folder, and takes
 // a relative file name from there.
 //
