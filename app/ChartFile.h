@@ -21,10 +21,11 @@
 // blank), so a file with one was never saved from a chart. Every binary
 // format has them within its first lines (a PDF's UTF-16 strings and
 // streams, a picture's header), while no chart does. TAB stays: a name
-// pasted from a table brings one, and a box keeps it. The C1 controls stay
-// too, since the five bytes that Windows-1252 leaves unassigned read as
-// them and must write back as the same bytes. The characters are judged
-// once decoded, so a UTF-16 file's zero bytes are no NULs.
+// pasted from a table brings one, and a box keeps it. Nothing above U+001F
+// is refused: the five bytes that Windows-1252 leaves unassigned read as C1
+// controls and must write back as the same bytes, and DEL is, like them, a
+// byte that a chart from Windows may hold. The characters are judged once
+// decoded, so a UTF-16 file's zero bytes are no NULs.
 //
 // This module only turns texts into files and back; which boxes the lines
 // belong to is the window's business.
