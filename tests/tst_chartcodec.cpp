@@ -77,7 +77,8 @@ void TestChartCodec::windows1252() {
 // Files as charts arrive, each loading as the lines written: from Windows
 // in its code page, from Linux with bare line ends, with lines past the
 // chart's, and in the other encodings, each as its mark says; a byte
-// sequence that is invalid or cut short shows as U+FFFD where it stood.
+// sequence that is invalid or cut short shows as U+FFFD where it stood. A
+// TAB, which a name pasted from a table brings, loads wherever it stands.
 void TestChartCodec::filesLoad_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
@@ -119,6 +120,20 @@ void TestChartCodec::filesLoad_data() {
     invalid.replace("Entrant 2\r", "Entrant \xC3"
                                    "2\r");
     QTest::newRow("UTF-8 with an invalid byte") << invalid << invalidLines;
+    QStringList tabs = numbered("Entrant");
+    tabs[0] = QStringLiteral("Ann\tBob");
+    tabs[1] = QStringLiteral("\t");
+    tabs[60] = QStringLiteral("\tCid\t");
+    QTest::newRow("TABs, ASCII with CR LF") << crlfLines(tabs) << tabs;
+    QStringList windowsTabs = tabs;
+    windowsTabs[2] = QString::fromUtf8("Caf\u00e9\t\u20ac");
+    QByteArray windowsTabBytes = crlfLines(tabs);
+    windowsTabBytes.replace("Entrant 2\r", "Caf\xe9\t\x80\r");
+    QTest::newRow("TABs, Windows-1252 with CR LF") << windowsTabBytes << windowsTabs;
+    QStringList editedTabs = tabs;
+    editedTabs[3] = QString::fromUtf8("\u0141ukasz\t\u674e");
+    QTest::newRow("TABs, UTF-8 with LF and no mark")
+        << editedTabs.join('\n').toUtf8() << editedTabs;
 }
 
 void TestChartCodec::filesLoad() {

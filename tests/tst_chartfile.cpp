@@ -7,6 +7,8 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -157,6 +159,13 @@ void TestChartFile::pastedTextStaysWhole_data() {
                                  << "Ann Bob Cid ";
     QTest::newRow("lone surrogates") << QString::fromUtf16(u"Ann \xD83D and \xDE00")
                                      << QString::fromUtf16(u"Ann \xFFFD and \xFFFD");
+    // A file with such a character is no chart: the box keeps none of them.
+    QTest::newRow("control characters")
+        << QStringLiteral("Ann\f\x1B[1mBob\a") + QChar(0) + QStringLiteral("Cid")
+        << "Ann  [1mBob  Cid";
+    // A name copied from a table brings its TAB, which a line can hold.
+    QTest::newRow("a TAB") << "Ann\tBob"
+                           << "Ann\tBob";
     // A box holds 1024 characters, the longest line Load accepts: a longer
     // paste keeps its first 1024.
     QString long1500;
@@ -198,6 +207,39 @@ void TestChartFile::badLoad_data() {
         QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(300) << 20));
     }
     QVERIFY(mkfifo(qPrintable(dir.filePath("pipe.vorrel")), 0666) == 0);
+    {
+        QPdfWriter pdf(dir.filePath("print.pdf"));
+        QPainter painter(&pdf);
+        painter.drawText(QPointF(100, 100), "Ann");
+    }
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(dir.filePath("picture.png"), "PNG"));
+    // Sixty-four lines of 199 bytes, none a line end, as a file of 61 short
+    // lines passed for a chart.
+    QByteArray junk;
+    quint32 seed = 12345;
+    for (int i = 0; i < 12800; ++i) {
+        seed = seed * 1103515245 + 12345;
+        const char byte = char(seed >> 24);
+        junk += i % 200 == 199 ? '\n' : byte == '\r' || byte == '\n' ? 'x' : byte;
+    }
+    writeAll(dir.filePath("junk.bin"), junk);
+    QStringList lines = numbered("Entrant");
+    lines[4] = QStringLiteral("Ent") + QChar(0) + QStringLiteral("rant 4");
+    writeAll(dir.filePath("nul.vorrel"), crlfLines(lines));
+    lines = numbered("Entrant");
+    lines[60] = QStringLiteral("Page\f2");
+    writeAll(dir.filePath("formfeed.vorrel"), crlfLines(lines));
+    lines = numbered(QString::fromUtf8("Łukasz"));
+    lines[0] = QStringLiteral("\x1B[1mBold");
+    writeAll(dir.filePath("escape.vorrel"), "\xEF\xBB\xBF" + lines.join("\r\n").toUtf8());
+    lines = numbered("Entrant");
+    lines[1] = QStringLiteral("1") + QChar(0);
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : lines.join("\r\n"))
+        utf16 += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+    writeAll(dir.filePath("utf16nul.vorrel"), utf16);
 
     QTest::newRow("empty file") << "empty.bin"
                                 << "is empty";
@@ -213,6 +255,27 @@ void TestChartFile::badLoad_data() {
                                      << "line 31 holds more than 1024 characters";
     QTest::newRow("300 MB") << "huge.bin"
                             << "line 1 holds more than 1024 characters";
+    // Not text: the file's bytes hold a control character that no box holds.
+    QTest::newRow("a PDF") << "print.pdf"
+                           << "holds the control character U+";
+    QTest::newRow("a PNG picture") << "picture.png"
+                                   << "is not a chart file: line 2 holds the control character "
+                                      "U+001A at character 1";
+    QTest::newRow("12,800 bytes of junk") << "junk.bin"
+                                          << "is not a chart file: line 1 holds the control "
+                                             "character U+";
+    QTest::newRow("a NUL in a line") << "nul.vorrel"
+                                     << "is not a chart file: line 5 holds the control character "
+                                        "U+0000 at character 4";
+    QTest::newRow("a form feed in the last line")
+        << "formfeed.vorrel"
+        << "is not a chart file: line 61 holds the control character U+000C at character 5";
+    QTest::newRow("an escape in UTF-8 with its mark")
+        << "escape.vorrel"
+        << "is not a chart file: line 1 holds the control character U+001B at character 1";
+    QTest::newRow("a NUL in UTF-16 with its mark")
+        << "utf16nul.vorrel"
+        << "is not a chart file: line 2 holds the control character U+0000 at character 2";
     QTest::newRow("missing") << "missing.vorrel"
                              << "No such file or directory";
     QTest::newRow("named pipe") << "pipe.vorrel"
