@@ -314,7 +314,8 @@ void TestUpdate::hostileTexts_data() {
     QTest::newRow("a thousand digits") << "Ann" << digits << "9" << "Ann" << digits;
     QTest::newRow("a box full of letters") << "Ann" << letters << "1" << "" << letters;
     QTest::newRow("huge exponent") << "Ann" << "1e99999999999999999999" << "-1e99999999999999999999" << "Ann" << "1e99999999999999999999";
-    QTest::newRow("control characters") << "Ann" << QString::fromUtf16(u"\x01\x02 5") << "1" << "" << QString::fromUtf16(u"\x01\x02 5");
+    // A box keeps no control character but TAB: each becomes a blank.
+    QTest::newRow("control characters") << "Ann" << QString::fromUtf16(u"\x01\x02 5") << "1" << "Ann" << "   5";
     QTest::newRow("lone surrogates") << "Ann" << QString::fromUtf16(u"\xD800" u"7\xDC00") << "1" << "" << QString::fromUtf16(u"\xFFFD" u"7\xFFFD");
     QTest::newRow("the longest name") << longName << "2" << "1" << longName << "2";
     // clang-format on
