@@ -2,7 +2,8 @@
 // BitmapLib: the window as a picture, and a picture printed to fit a page.
 //
 // CaptureFormPicture takes a form's whole window as the screen shows it, its
-// frame and title bar included, and nothing of what lies over it, through
+// frame and title bar included and, where the X server keeps the window's
+// pixels, nothing of what lies over it, through
 // CaptureWindowPicture, which reads a rectangle of a window into an image and
 // wraps it with BitmapToPicture. A picture reports its size in HiMetric
 // (0.01 mm): pixels x 2540 / dots per inch of the screen. A failure gives an

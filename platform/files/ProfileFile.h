@@ -2,7 +2,8 @@
 // A profile (INI) file, read once, with the results Windows' private profile
 // reader gives for the files people write by hand:
 //
-//   [Section]        opens a section; blanks inside the brackets are ignored
+//   [Section]        opens a section; blanks round the name are ignored,
+//                    and so is what follows the closing bracket
 //   key=value        blanks around the key and the value are ignored, and a
 //                    value wrapped in a matching pair of quotes (" or ')
 //                    loses them

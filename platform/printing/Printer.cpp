@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/printing/Printer.h"
 
+#include "platform/core/Log.h"
 #include "platform/files/WholeFile.h"
 #include "platform/printing/Printers.h"
 
 #include <QFile>
 #include <QPrinter>
+#include <cerrno>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
@@ -85,13 +88,18 @@ bool Printer::paintPicture(const QImage& image, float x, float y, double width, 
         printer.setFullPage(true);
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
             memory = memfd_create("vorrel-page", MFD_CLOEXEC);
-            if (memory < 0)
+            if (memory < 0) {
+                qCInfo(logPrinting, "no page: no memory to make it in: %s", strerror(errno));
                 return false;
+            }
             fileTarget = printer.outputFileName();
             printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
         }
-        if (!painter.begin(&printer))
+        if (!painter.begin(&printer)) {
+            qCInfo(logPrinting, "no page: the printer \"%ls\" would not start one",
+                   qUtf16Printable(Printers::deviceName(printer)));
             return false;
+        }
         // A PDF keeps the picture as it is instead of as a JPEG.
         painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A printer as the print command uses it: a device name, a page that can be
-// turned, a printable area measured in the printer's scale unit (twips, or
-// pixels of the printer, or HiMetric), conversions between those units in
-// single precision, and painting an image stretched into a rectangle.
+// turned, a printable area measured in twips (its scale unit), conversions
+// between twips, the printer's pixels and HiMetric in single precision, and
+// painting an image stretched into a rectangle.
 //
 // The printable area is the printer's own, as its driver states it (none for
 // a PDF file: the whole sheet), turned with the page: the driver's margins

@@ -4,7 +4,8 @@
 // The chart is laid out in twips (1/1440 inch). On screen a twip is 1/15 of a
 // logical pixel, so the window keeps its proportions and Qt scales the logical
 // pixels as a whole on high-DPI screens. This is the only place that turns
-// twips into pixels; it knows nothing of what is laid out.
+// twips into the screen's logical pixels; it knows nothing of what is laid
+// out.
 #pragma once
 
 #include <QRect>
