@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sentences a screen reader speaks after each command: what the command
-// did, in a few words, from plain texts. No widget; the window hands them to
+// The sentences a screen reader speaks after Update, the two Randomize
+// commands and a Save or Load that succeeded: what the command did, in a few
+// words, from plain texts. No widget; the window hands them to
 // ScreenReader::announce. A command that changed nothing says so.
 #pragma once
 

@@ -15,7 +15,8 @@
 // Each button's click runs one command handler below from start to end;
 // keyboard, mouse and accessibility presses all arrive as that one click.
 //
-// After each command a screen reader is told, once, what the command did
+// After each command but Print, and but a Save or Load that failed (which
+// shows a message), a screen reader is told, once, what the command did
 // (Announcements makes the sentence, ScreenReader hands it over), without
 // the focus moving or anything changing on the screen.
 //
