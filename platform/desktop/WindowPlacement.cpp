@@ -49,12 +49,17 @@ bool placesWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-QSizeF screenSizeTwips() {
+// The primary monitor's place and size, in twips of logical pixels. Qt keeps
+// a monitor's corner where the X server has it, in device pixels, and scales
+// only its size: a window that is an offset away from that corner lies the
+// offset times the scale away on the screen.
+QRectF primaryMonitorTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    const QSize size = screen->geometry().size();
-    return {Twips::fromPixels(size.width()), Twips::fromPixels(size.height())};
+    const QRect monitor = screen->geometry();
+    return {Twips::fromPixels(monitor.x()), Twips::fromPixels(monitor.y()),
+            Twips::fromPixels(monitor.width()), Twips::fromPixels(monitor.height())};
 }
 
 QMargins logical(const QMargins& device, qreal ratio) {
@@ -73,23 +78,26 @@ WindowPlacement::WindowPlacement(QWidget* window)
 
 WindowPlacement::~WindowPlacement() = default;
 
-// The outer edge goes to the middle of the screen, computed in twips in
-// single precision. What is placed is the client area, inside the frame the
-// window manager said it will draw: a move() of the frame leaves Qt to take
-// the frame off with what it last knew of it, which now and then is no frame
-// at all, and the window opens a title bar too high.
+// The outer edge goes to the middle of the primary monitor, wherever it lies
+// on the screen, computed in twips in single precision. What is placed is the
+// client area, inside the frame the window manager said it will draw: a
+// move() of the frame leaves Qt to take the frame off with what it last knew
+// of it, which now and then is no frame at all, and the window opens a title
+// bar too high.
 void WindowPlacement::centre() {
     if (!placesWindows())
         return;
-    const QSizeF screen = screenSizeTwips();
+    const QRectF monitor = primaryMonitorTwips();
     QMargins frame;
     if (X11::awaitFirst({frameAnswer.get()}, answerTimeoutMs))
         frame =
             logical(X11::frameExtents(window).value_or(QMargins()), window->devicePixelRatioF());
     frameByCentre = frame.isNull();
     const QSize outer = window->size().grownBy(frame);
-    const float left = float((screen.width() - Twips::fromPixels(outer.width())) / 2);
-    const float top = float((screen.height() - Twips::fromPixels(outer.height())) / 2);
+    const float left = float(monitor.left()) +
+                       (float(monitor.width()) - float(Twips::fromPixels(outer.width()))) / 2.0f;
+    const float top = float(monitor.top()) +
+                      (float(monitor.height()) - float(Twips::fromPixels(outer.height()))) / 2.0f;
     const QPoint corner(int(std::lround(Twips::toPixels(left))),
                         int(std::lround(Twips::toPixels(top))));
     window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
