@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 
 using XTools::serverKind;
 using XTools::services;
@@ -76,6 +77,7 @@ private slots:
     void initTestCase() { qInfo("window manager: %s", qPrintable(serverKind())); }
     void firstFrameWhole();
     void frameCentredWithoutJump();
+    void startWaitsOnlyForAnswers();
     void activeAtStart();
     void keptOutOfTaskbar();
     void closeBoxOnly();
@@ -138,6 +140,41 @@ void TestDesktops::frameCentredWithoutJump() {
     const int dx = 2 * frame.x() + frame.width() - screen.width();
     const int dy = 2 * frame.y() + frame.height() - screen.height();
     QVERIFY2(std::abs(dx) <= 2 && std::abs(dy) <= 2, qPrintable(describe(frame, screen)));
+}
+
+// What the start says it asked the window manager and what came back.
+class StartLog {
+public:
+    StartLog() {
+        QLoggingCategory::setFilterRules("vorrel.start.info=true");
+        lines.clear();
+        previous = qInstallMessageHandler(&StartLog::note);
+    }
+    ~StartLog() {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules("");
+    }
+    static inline QStringList lines;
+
+private:
+    static void note(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QLatin1String(context.category) == QLatin1String("vorrel.start"))
+            lines << message;
+    }
+    QtMessageHandler previous;
+};
+
+// The start awaits the frame only from a window manager that answers: one
+// that lists the question and keeps silent (fluxbox) shows it by moving the
+// probe asked after it first, and the window is placed by its centre at once,
+// never after the bound for a window manager that answers nothing.
+void TestDesktops::startWaitsOnlyForAnswers() {
+    StartLog log;
+    ChartFixture chart(frmVorrel::Start::Shown);
+    const QString said = log.lines.join('\n');
+    QVERIFY2(!said.isEmpty(), "the start said nothing");
+    QVERIFY2(!said.contains("no answer"), qPrintable(said));
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
 }
 
 // The window opens with the keyboard, ready for the first name, without the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop/WindowPlacement.h"
 
+#include "platform/core/Log.h"
 #include "platform/widgets/Twips.h"
 #include "platform/x11/X11.h"
 
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 // How a window manager is met where it differs from what it lists in
 // _NET_SUPPORTED, by the name it gives itself (_NET_WM_NAME). The last row is
@@ -31,16 +33,16 @@ constexpr WindowPlacement::Manner manners[] = {
     {nullptr, true, true},
 };
 
-const WindowPlacement::Manner* mannerOfWindowManager() {
-    const QString name = X11::windowManagerName();
+const WindowPlacement::Manner* mannerOf(const QString& name) {
     for (const WindowPlacement::Manner& row : manners)
         if (!row.windowManager || name == QLatin1String(row.windowManager))
             return &row;
     return &manners[std::size(manners) - 1];
 }
 
-// A window manager that handles the request answers at once; the bound is
-// for one that says it does and never answers.
+// A window manager that lists the frame question answers it before it moves
+// the probe asked next, or never: fluxbox lists it and keeps silent. The
+// bound is for one that answers neither.
 constexpr int answerTimeoutMs = 250;
 
 // False where the compositor places every window itself and a program cannot
@@ -71,9 +73,18 @@ QMargins logical(const QMargins& device, qreal ratio) {
 } // namespace
 
 WindowPlacement::WindowPlacement(QWidget* window)
-    : window(window), manner(mannerOfWindowManager()) {
-    if (placesWindows() && manner->askFrame)
-        frameAnswer = X11::askFrameExtents(window);
+    : window(window), windowManager(X11::windowManagerName()), manner(mannerOf(windowManager)) {
+    asked.start();
+    if (!placesWindows() || !manner->askFrame)
+        return;
+    frameAnswer = X11::askFrameExtents(window);
+    // Window managers handle the requests in turn: one that moves the probe
+    // before it tells the frame has left the question unanswered.
+    if (frameAnswer)
+        probeAnswer = X11::askProbeMoved();
+    qCInfo(logStart, "window manager \"%ls\": %s", qUtf16Printable(windowManager),
+           frameAnswer ? "asked for the frame, and to move the probe"
+                       : "not asked for the frame (it lists no such request)");
 }
 
 WindowPlacement::~WindowPlacement() = default;
@@ -89,9 +100,22 @@ void WindowPlacement::centre() {
         return;
     const QRectF monitor = primaryMonitorTwips();
     QMargins frame;
-    if (X11::awaitFirst({frameAnswer.get()}, answerTimeoutMs))
-        frame =
-            logical(X11::frameExtents(window).value_or(QMargins()), window->devicePixelRatioF());
+    if (frameAnswer) {
+        const qint64 before = asked.nsecsElapsed();
+        const X11::Answer* first =
+            X11::awaitFirst({frameAnswer.get(), probeAnswer.get()}, answerTimeoutMs);
+        const std::optional<QMargins> told =
+            first == frameAnswer.get() ? X11::frameExtents(window) : std::nullopt;
+        qCInfo(logStart, "%s: waited %.1f ms, %.1f ms after asking",
+               !first ? "no answer"
+               : told ? "the frame came first"
+                      : "the probe moved first: the frame question left unanswered",
+               double(asked.nsecsElapsed() - before) / 1e6, double(asked.nsecsElapsed()) / 1e6);
+        if (told)
+            frame = logical(*told, window->devicePixelRatioF());
+        frameAnswer.reset();
+        probeAnswer.reset();
+    }
     frameByCentre = frame.isNull();
     const QSize outer = window->size().grownBy(frame);
     const float left = float(monitor.left()) +
@@ -101,24 +125,35 @@ void WindowPlacement::centre() {
     const QPoint corner(int(std::lround(Twips::toPixels(left))),
                         int(std::lround(Twips::toPixels(top))));
     window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+    qCInfo(logStart,
+           "frame %d,%d,%d,%d (left, top, right, bottom)%s; client area at %d,%d on the primary "
+           "monitor %d,%d %dx%d (logical pixels)",
+           frame.left(), frame.top(), frame.right(), frame.bottom(),
+           frameByCentre ? " unknown: to be placed by its centre" : "", window->x(), window->y(),
+           int(Twips::toPixels(monitor.x())), int(Twips::toPixels(monitor.y())),
+           int(Twips::toPixels(monitor.width())), int(Twips::toPixels(monitor.height())));
 }
 
 void WindowPlacement::show(const std::function<void()>& show) {
     if (!frameByCentre || !placesWindows())
         return show();
     frameByCentre = false;
-    const QRect asked = X11::mapPlacedByCentre(window, show);
-    if (asked.isEmpty() || !manner->centreAgainOnceFramed)
+    const QRect placed = X11::mapPlacedByCentre(window, show);
+    qCInfo(logStart, "mapped, the frame to be placed by its centre");
+    if (placed.isEmpty() || !manner->centreAgainOnceFramed)
         return;
     QWidget* const framed = window;
-    X11::onceFramed(window, [framed, asked] {
+    X11::onceFramed(window, [framed, placed] {
         if (!X11::frameExtents(framed))
             return;
         const QRect outer = X11::frameRect(framed, false);
         // Twice the distance between the centres, in whole pixels.
         const QPoint off = outer.topLeft() * 2 + QPoint(outer.width(), outer.height()) -
-                           asked.topLeft() * 2 - QPoint(asked.width(), asked.height());
-        if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2)
-            X11::moveClient(framed, asked.topLeft());
+                           placed.topLeft() * 2 - QPoint(placed.width(), placed.height());
+        if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2) {
+            qCInfo(logStart, "framed off the centre by %d,%d half pixels: asked again", off.x(),
+                   off.y());
+            X11::moveClient(framed, placed.topLeft());
+        }
     });
 }

@@ -13,7 +13,8 @@
 // requests are X11.h's; it knows nothing of what the window shows.
 #pragma once
 
-#include <QMargins>
+#include <QElapsedTimer>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -44,8 +45,12 @@ public:
 
 private:
     QWidget* window;
+    QString windowManager;
     const Manner* manner;
+    // Since the window manager was asked, for the log.
+    QElapsedTimer asked;
     std::unique_ptr<X11::Answer> frameAnswer;
+    std::unique_ptr<X11::Answer> probeAnswer;
     // The frame was not known before the window is shown.
     bool frameByCentre = false;
 };
