@@ -2,9 +2,9 @@
 // Start-up benchmark: for each program named on the command line, in turn and
 // alternating, starts it on the X server of $DISPLAY and measures the time
 // from the start of the process to the first frame painted on the screen, and
-// the process's peak resident memory. Prints the medians of the runs, and
-// those of each program after the second against the second's (the window
-// with one line of text).
+// the process's peak resident memory. Prints the medians of the runs that
+// showed the window, how many those were, and the medians of each program
+// after the second against the second's (the window with one line of text).
 //
 // A frame counts as painted when the middle of the program's window shows
 // anything but black (the server is run with a black root window, which an
@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -54,14 +55,20 @@ bool ownedBy(xcb_connection_t* c, xcb_window_t w, xcb_atom_t pidAtom, pid_t pid)
     return match;
 }
 
-// The top-level window of the process, directly on the root or inside a frame.
+// The top-level window of the process, at any depth under the root: window
+// managers put it inside a frame, and some (KWin, icewm) the frame inside
+// another window. The first one found, breadth first.
 xcb_window_t findWindow(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid) {
-    for (xcb_window_t top : children(c, root)) {
-        if (ownedBy(c, top, pidAtom, pid))
-            return top;
-        for (xcb_window_t inner : children(c, top))
-            if (ownedBy(c, inner, pidAtom, pid))
-                return inner;
+    std::vector<xcb_window_t> level = children(c, root);
+    while (!level.empty()) {
+        std::vector<xcb_window_t> next;
+        for (xcb_window_t window : level) {
+            if (ownedBy(c, window, pidAtom, pid))
+                return window;
+            const std::vector<xcb_window_t> inner = children(c, window);
+            next.insert(next.end(), inner.begin(), inner.end());
+        }
+        level = std::move(next);
     }
     return 0;
 }
@@ -142,18 +149,26 @@ int main(int argc, char* argv[]) {
     const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
 
     const int programs = argc - 2;
+    // A run whose window was never found or never painted counts for nothing.
     std::vector<std::vector<double>> times(programs), memory(programs);
     for (int r = 0; r < runs; ++r)
         for (int p = 0; p < programs; ++p) {
             const Run run = measure(argv[2 + p], c, root, pidAtom);
+            if (run.milliseconds < 0)
+                continue;
             times[p].push_back(run.milliseconds);
             memory[p].push_back(double(run.peakKiB));
         }
-    std::printf("%-40s %18s %18s\n", "program (median of runs)", "first frame (ms)",
-                "peak memory (MiB)");
-    for (int p = 0; p < programs; ++p)
-        std::printf("%-40s %18.1f %18.2f\n", argv[2 + p], median(times[p]),
-                    median(memory[p]) / 1024);
+    std::printf("%-40s %18s %18s %6s\n", "program (median of runs)", "first frame (ms)",
+                "peak memory (MiB)", "runs");
+    for (int p = 0; p < programs; ++p) {
+        if (times[p].empty()) {
+            std::fprintf(stderr, "%s: no run showed its window\n", argv[2 + p]);
+            return 1;
+        }
+        std::printf("%-40s %18.1f %18.2f %6zu\n", argv[2 + p], median(times[p]),
+                    median(memory[p]) / 1024, times[p].size());
+    }
     // To a thousandth: a limit such as 1.05x is not told from 1.054x at a hundredth.
     for (int p = 2; p < programs; ++p)
         std::printf("%s against %s: %.3fx the time, %.3fx the memory\n", argv[2 + p], argv[3],
