@@ -35,7 +35,7 @@ constexpr WindowPlacement::Manner manners[] = {
 
 const WindowPlacement::Manner* mannerOf(const QString& name) {
     for (const WindowPlacement::Manner& row : manners)
-        if (!row.windowManager || name == QLatin1String(row.windowManager))
+        if (row.windowManager && name == QLatin1String(row.windowManager))
             return &row;
     return &manners[std::size(manners) - 1];
 }
@@ -75,16 +75,18 @@ QMargins logical(const QMargins& device, qreal ratio) {
 WindowPlacement::WindowPlacement(QWidget* window)
     : window(window), windowManager(X11::windowManagerName()), manner(mannerOf(windowManager)) {
     asked.start();
-    if (!placesWindows() || !manner->askFrame)
+    if (!placesWindows())
         return;
-    frameAnswer = X11::askFrameExtents(window);
+    if (manner->askFrame)
+        frameAnswer = X11::askFrameExtents(window);
     // Window managers handle the requests in turn: one that moves the probe
     // before it tells the frame has left the question unanswered.
     if (frameAnswer)
         probeAnswer = X11::askProbeMoved();
     qCInfo(logStart, "window manager \"%ls\": %s", qUtf16Printable(windowManager),
-           frameAnswer ? "asked for the frame, and to move the probe"
-                       : "not asked for the frame (it lists no such request)");
+           frameAnswer        ? "asked for the frame, and to move the probe"
+           : manner->askFrame ? "not asked for the frame: it lists no such request, or none runs"
+                              : "not asked for the frame, as its manner says");
 }
 
 WindowPlacement::~WindowPlacement() = default;
