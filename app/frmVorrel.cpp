@@ -113,7 +113,7 @@ frmVorrel::frmVorrel(Start start, QWidget* parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(ChartLayout::containerAt, ChartLayout::containerSize));
 
-    // The load event's first steps: the window centred, frame included.
+    // Centred on the primary monitor, frame included.
     placement->centre();
     Desktop::askCloseBoxOnly(this);
     Desktop::keepOutOfTaskbar(this);
