@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where a top-level window opens: its outer edge, frame included, centred on
-// the screen, in place at once, without a jump. It asks the window manager
-// for the frame it will draw before the window is shown, places the client
-// area inside that frame, and where no frame is told beforehand has the
+// the primary monitor, wherever that lies on the screen, in place at once,
+// without a jump. It asks the window manager for the frame it will draw
+// before the window is shown, and right after to move a hidden probe window:
+// window managers handle requests in turn, so a probe that moves first tells
+// that the frame will not be told, and nothing more is awaited. It places
+// the client area inside the frame, and where no frame was told has the
 // window manager centre the frame on the centred client area when it maps
 // the window. Window managers that must be met otherwise are rows of a table
-// in WindowPlacement.cpp.
+// in WindowPlacement.cpp. The log category vorrel.start says what was asked,
+// what came and how long it took.
 //
 // It places the window once, when it is first shown; it neither follows the
-// screen when it changes nor keeps the window on it. Where the compositor
-// places every window itself (Wayland), it leaves the place to it. The X11
-// requests are X11.h's; it knows nothing of what the window shows.
+// monitors when they change nor keeps the window on them (a window larger
+// than the monitor reaches past its edges, as far as the window manager
+// lets it). Where the compositor places every window itself (Wayland), it
+// leaves the place to it. The X11 requests are X11.h's; it knows nothing of
+// what the window shows.
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,7 +39,8 @@ public:
     explicit WindowPlacement(QWidget* window);
     ~WindowPlacement();
 
-    // Awaits the window manager's answer and places the window centred.
+    // Awaits the first of the window manager's answers (the frame or the
+    // probe's move) and places the window centred.
     void centre();
 
     // Shows the window by calling show; where the frame was not told
