@@ -14,9 +14,10 @@
 // a relative file name from there.
 //
 // The file dialogs are the desktop's own where it offers one, Qt's otherwise.
-// Beyond what the flags ask, the dialogs check nothing about the chosen path. A closed dialog is kept
-// until the next one of its kind opens, so that a key still on its way to it
-// goes on to the window the keyboard went back to (see ModalDialog).
+// Beyond what the flags ask, the dialogs check nothing about the chosen
+// path. A closed dialog is kept until the next one of its kind opens, so that
+// a key still on its way to it goes on to the window the keyboard went back
+// to (see ModalDialog).
 #pragma once
 
 #include <QPointer>
