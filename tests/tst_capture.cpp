@@ -296,15 +296,20 @@ bool TestCapture::showActive(ChartFixture& chart) {
     // A compositing manager shows a new window after a while, fading it in:
     // the screen shows the chart once it shows what the chart paints.
     // Compared in the screen's least precision here, five bits of red and
-    // blue and six of green.
+    // blue and six of green. Each look takes a screenshot with a program of
+    // its own, which on a busy machine, with a compositing manager to wait
+    // for, takes a second or more: the bound leaves room for several.
     const auto coarse = [](const QImage& image) {
         return image.convertToFormat(QImage::Format_RGB16).convertToFormat(QImage::Format_RGB32);
     };
-    if (!QTest::qWaitFor([&chart, coarse] {
-            return differing(coarse(XTools::screenshot(XTools::clientArea(chart.window))),
-                             coarse(chart.window.grab().toImage()))
-                .isEmpty();
-        }))
+    constexpr int showingBoundMs = 30000;
+    if (!QTest::qWaitFor(
+            [&chart, coarse] {
+                return differing(coarse(XTools::screenshot(XTools::clientArea(chart.window))),
+                                 coarse(chart.window.grab().toImage()))
+                    .isEmpty();
+            },
+            showingBoundMs))
         return failed("the screen does not show what the chart paints");
     return true;
 }
