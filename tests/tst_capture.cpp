@@ -10,7 +10,8 @@
 // It runs on one of the X servers of tests/services/xserver, named by
 // VORREL_TEST_XSERVER: plain openbox, openbox under picom, a server without
 // the Composite extension, where the screen is all there is to read, or one
-// of the big desktops' window managers. The chart stands on white, as on
+// of the big desktops' window managers; or on XWayland under sway
+// (tests/services/wayland-session). The chart stands on white, as on
 // paper, so that the rounded corners of a title bar show the same white on
 // the screen as on the page. The screenshots are of the root window, which
 // holds what each compositing manager here shows (mutter's, KWin's, picom's).
@@ -118,12 +119,26 @@ private:
     xcb_window_t window = 0;
 };
 
-// The window and its frame (where a window manager framed it) as a
-// screenshot shows them while nothing covers it and it lies inside the
-// screen.
-QImage uncovered(QWidget& window) {
+// sway, on whose XWayland the chart can run, frames windows in its
+// compositor: no window of the X server's holds the frame, and sway tells no
+// frame extents. It keeps none of a window's states but those it knows
+// ("above" is not one), and the screen is read through it.
+bool onSway() {
+    return serverKind() == "sway-wayland";
+}
+
+// What the picture holds on the screen: the window and its frame, where a
+// window manager framed it in a window of the X server's; the client area
+// alone where none did, or sway did.
+QRect pictured(const QWidget& window) {
     const QRect frame = XTools::screenFrame(window);
-    return XTools::settledScreenshot(frame.isValid() ? frame : XTools::clientArea(window));
+    return frame.isValid() ? frame : XTools::clientArea(window);
+}
+
+// The window as a screenshot shows what the picture holds, while nothing
+// covers it and it lies inside the screen.
+QImage uncovered(QWidget& window) {
+    return XTools::settledScreenshot(pictured(window));
 }
 
 // Mutter and marco round the top corners of the title bar in their
@@ -291,7 +306,10 @@ bool TestCapture::showActive(ChartFixture& chart) {
     // The keyboard on the Print button, as for a user who tabbed to it: no
     // text cursor blinks in the picture.
     chart.button("cmdPrint")->setFocus();
-    if (!QTest::qWaitFor([&chart] { return XTools::screenFrame(chart.window).isValid(); }))
+    if (!QTest::qWaitFor([&chart] {
+            return onSway() ? !XTools::clientArea(chart.window).isEmpty()
+                            : XTools::screenFrame(chart.window).isValid();
+        }))
         return failed("the chart has no frame on the screen");
     // A compositing manager shows a new window after a while, fading it in:
     // the screen shows the chart once it shows what the chart paints.
@@ -353,6 +371,8 @@ void TestCapture::printsWindowsOwnPixels() {
         QSKIP(qPrintable(why));
     if (!past.isNull() && !movesPastEdges())
         QSKIP("this window manager keeps the title bar on the screen");
+    if (windowAbove && onSway())
+        QSKIP("sway keeps no window above the others: it drops the state");
     ChartFixture chart;
     QVERIFY(showActive(chart));
     QImage expected = uncovered(chart.window);
@@ -362,7 +382,7 @@ void TestCapture::printsWindowsOwnPixels() {
     // again, after the dialog, when it answers: the page then shows the
     // frame as the dialog left it, which is as the screen shows it then.
     const QRect client =
-        XTools::clientArea(chart.window).translated(-XTools::screenFrame(chart.window).topLeft());
+        XTools::clientArea(chart.window).translated(-pictured(chart.window).topLeft());
     QImage leftByDialog = inactiveLook(chart);
     QVERIFY(!leftByDialog.isNull());
     QPainter(&leftByDialog).drawImage(client.topLeft(), expected.copy(client));
@@ -448,6 +468,12 @@ void TestCapture::failedCaptureGivesNoPicture() {
     if (fault == "frame destroyed" &&
         QStringList{"mutter", "marco", "metacity"}.contains(serverKind()))
         QSKIP("this window manager ends when its frame is destroyed");
+    if (fault == "frame destroyed" && onSway())
+        QSKIP("sway frames the window in its compositor, with no X window of its own");
+    // The screenshots that tell when the print dialog stands still are
+    // taken through sway.
+    if (fault == "silent window manager" && onSway())
+        QSKIP("sway, stopped, shows nothing more");
     ChartFixture chart;
     QVERIFY(showActive(chart));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QRegularExpression::escape(reason)));

@@ -65,18 +65,36 @@ inline QRect screenFrame(const QWidget& window) {
                                        extents[3].toInt());
 }
 
-// The screen's pixels in rect, as the X server shows them.
+inline QString services();
+
+// The screen's pixels in rect, as the X server shows them; on the XWayland
+// of a Wayland session, whose root window holds no pixels, as the
+// compositor shows them, where it lets programs copy its screen (grim, on
+// the Wayland socket that the service names in its screencopy file).
 inline QImage screenshot(const QRect& rect) {
-    QProcess import;
-    import.start("/usr/bin/import", {"-window", "root", "-crop",
-                                     QStringLiteral("%1x%2+%3+%4")
-                                         .arg(rect.width())
-                                         .arg(rect.height())
-                                         .arg(rect.x())
-                                         .arg(rect.y()),
-                                     "+repage", "png:-"});
-    import.waitForFinished(20000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG")
+    QProcess shot;
+    if (QFile wayland(services() + "/screencopy"); wayland.open(QIODevice::ReadOnly)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WAYLAND_DISPLAY", QString::fromUtf8(wayland.readAll().trimmed()));
+        shot.setProcessEnvironment(environment);
+        shot.start("grim", {"-g",
+                            QStringLiteral("%1,%2 %3x%4")
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height()),
+                            "-"});
+    } else {
+        shot.start("/usr/bin/import", {"-window", "root", "-crop",
+                                       QStringLiteral("%1x%2+%3+%4")
+                                           .arg(rect.width())
+                                           .arg(rect.height())
+                                           .arg(rect.x())
+                                           .arg(rect.y()),
+                                       "+repage", "png:-"});
+    }
+    shot.waitForFinished(20000);
+    return QImage::fromData(shot.readAllStandardOutput(), "PNG")
         .convertToFormat(QImage::Format_RGB32);
 }
 
