@@ -130,7 +130,9 @@ void TestTournament::gamePool() {
 }
 
 // A round as a line of tokens, one a match: "-" open, "=" a tie, a name the
-// winner that went on; a "*" after it marks a match this click settled anew.
+// winner that went on (the first of the pair; after "^" the second, after "+"
+// one whose opponent was a Bye); a "*" after it marks a match this click
+// settled anew.
 std::vector<Announcements::Match> matches(const QString& tokens) {
     using Tournament::Outcome;
     std::vector<Announcements::Match> round;
@@ -141,6 +143,10 @@ std::vector<Announcements::Match> matches(const QString& tokens) {
             round.push_back({Outcome::Open, {}, false});
         else if (token == "=")
             round.push_back({Outcome::Tie, {}, changed});
+        else if (token.startsWith(u'^'))
+            round.push_back({Outcome::SecondWins, token.mid(1), changed});
+        else if (token.startsWith(u'+'))
+            round.push_back({Outcome::ByeGoesOn, token.mid(1), changed});
         else
             round.push_back({Outcome::FirstWins, token, changed});
     }
@@ -169,6 +175,16 @@ void TestTournament::updateTold_data() {
         << QStringList{"A B C D E F G H", "A C E G", "A E", "E*"} << "E"
         << "Update: Round of 16: 8 of 8 settled. Round of 8: 4 of 4 settled. Round of 4: 2 of 2 "
            "settled. Final: 1 of 1 settled; E won match 1. Champion: E.";
+    QTest::newRow("a final the second of the pair won")
+        << QStringList{"A B C D E F G H", "A C E G", "A E", "^E*"} << "E"
+        << "Update: Round of 16: 8 of 8 settled. Round of 8: 4 of 4 settled. Round of 4: 2 of 2 "
+           "settled. Final: 1 of 1 settled; E won match 1. Champion: E.";
+    // An entrant that met only Byes, up to the final.
+    QTest::newRow("a final won against a Bye")
+        << QStringList{"+Ann* - - - - - - -", "+Ann* - - -", "+Ann* -", "+Ann*"} << "Ann"
+        << "Update: Round of 16: 1 of 8 settled; Ann won match 1. Round of 8: 1 of 4 settled; Ann "
+           "won match 1. Round of 4: 1 of 2 settled; Ann won match 1. Final: 1 of 1 settled; Ann "
+           "won match 1. Champion: Ann.";
     // The winner box still holds the champion of before the final's scores
     // were made even.
     QTest::newRow("a tied final")
