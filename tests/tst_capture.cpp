@@ -191,6 +191,7 @@ private slots:
     void screenReadWithoutComposite();
     void printsWhereWindowManagerIsGone();
     void framesKeptOnce();
+    void inputWaitsForPrint();
 
 private:
     // Prints the chart through the Print command to a PDF file and reads the
@@ -589,6 +590,56 @@ void TestCapture::framesKeptOnce() {
     error = xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixmap));
     QVERIFY2(error, "the frame is still kept: it was asked for more than once");
     std::free(error);
+}
+
+// A click and a key that come while Print waits for the window manager
+// wait for the print: the page shows the chart as it was when Print was
+// pressed, and no second print starts inside the first. They are real input
+// through the X server (xdotool's XTest), sent while the window manager is
+// stopped and the print waits for its answer; they run once it is done.
+void TestCapture::inputWaitsForPrint() {
+    if (serverKind() != "plain")
+        QSKIP("the wait for the window manager is the same on every server");
+    ChartFixture chart;
+    QVERIFY(showActive(chart));
+    ChartFixture::type(chart.name(16, 1), "Bob");
+    ChartFixture::type(chart.score(16, 1), "1");
+    chart.button("cmdPrint")->setFocus();
+    const pid_t wm = windowManager();
+    QVERIFY(wm > 0);
+    QPushButton* update = chart.button("cmdUpdate");
+    const QPoint click =
+        update->mapToGlobal(update->rect().center()) * chart.window.devicePixelRatio();
+    bool printing = true;
+    int dialogsDuringPrint = 0;
+    DialogDriver driver;
+    driver.choosePrinter(Printers::fileDestination, dir.filePath("waited.pdf"), [&](QDialog*) {
+        ++dialogsDuringPrint;
+        ::kill(wm, SIGSTOP);
+        // Once the dialog has gone and the print waits: the keyboard given
+        // to the chart by the server itself, as no window manager runs to
+        // give it, a click on Update and Ctrl+P.
+        QTimer::singleShot(300, [&] {
+            XTools::run("xdotool", {"windowfocus", "--sync", QString::number(chart.window.winId()),
+                                    "mousemove", QString::number(click.x()),
+                                    QString::number(click.y()), "click", "1", "key", "ctrl+p"});
+        });
+        QTimer::singleShot(800, [wm] { ::kill(wm, SIGCONT); });
+    });
+    // The second print, asked for by Ctrl+P, is cancelled.
+    driver.then([&](QDialog* dialog) {
+        dialogsDuringPrint += printing ? 1 : 0;
+        dialog->reject();
+    });
+    chart.button("cmdPrint")->click();
+    printing = false;
+    ::kill(wm, SIGCONT);
+    QCOMPARE(chart.name(8, 0)->text(), QString());
+    QCOMPARE(dialogsDuringPrint, 1);
+    QVERIFY(QFile::exists(dir.filePath("waited.pdf")));
+    // Afterwards Ctrl+P asks again.
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
 }
 
 int main(int argc, char* argv[]) {
