@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -31,6 +32,8 @@ private slots:
     void saveKeepsPermissions();
     void saveKilledMidwayKeepsAWholeFile();
     void fullDiskKeepsOldFile();
+    void failedLastStepKeepsOldFile_data();
+    void failedLastStepKeepsOldFile();
 
 private:
     QTemporaryDir dir;
@@ -108,8 +111,53 @@ void TestWholeFile::fullDiskKeepsOldFile() {
     QCOMPARE(readAll(path), crlfLines(numbered("Old")));
 }
 
+// The last steps of a save fail on their own, as a disk may fail them: the
+// sync that puts the bytes on the disk, linking the new file into the
+// folder, renaming it onto the old one. strace makes the system call fail in
+// a process that saves once; the save says why, and the folder holds the old
+// chart alone.
+void TestWholeFile::failedLastStepKeepsOldFile_data() {
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the sync fails") << "fsync,fdatasync"
+                                    << "EIO"
+                                    << "Input/output error";
+    QTest::newRow("the new file is not linked in") << "linkat"
+                                                   << "EXDEV"
+                                                   << "Invalid cross-device link";
+    QTest::newRow("the rename onto the old file fails") << "rename,renameat,renameat2"
+                                                        << "EXDEV"
+                                                        << "Invalid cross-device link";
+}
+
+void TestWholeFile::failedLastStepKeepsOldFile() {
+    QFETCH(QString, calls);
+    QFETCH(QString, error);
+    QFETCH(QString, reason);
+    QTemporaryDir folder(dir.filePath("failing-XXXXXX"));
+    const QString path = folder.filePath("chart.vorrel");
+    writeAll(path, version('a'));
+    QProcess saver;
+    saver.start("strace", {"-f", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
+                           QStringLiteral("inject=%1:error=%2").arg(calls, error),
+                           QCoreApplication::applicationFilePath(), "--save", path});
+    QVERIFY2(saver.waitForFinished(20000), "strace did not run");
+    QCOMPARE(saver.exitCode(), 0);
+    const QString told = QString::fromLocal8Bit(saver.readAllStandardOutput());
+    QVERIFY2(told.contains(reason), qPrintable(told));
+    QCOMPARE(readAll(path), version('a'));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"chart.vorrel"});
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save") == 0) {
+        const QString error = WholeFile::write(QString::fromLocal8Bit(argv[2]), version('b'));
+        std::fputs(qPrintable(error.isEmpty() ? QStringLiteral("saved") : error), stdout);
+        return 0;
+    }
     if (argc == 3 && qstrcmp(argv[1], "--save-loop") == 0) {
         for (int i = 0;; ++i)
             WholeFile::write(QString::fromLocal8Bit(argv[2]), version(i % 2 ? 'a' : 'b'));

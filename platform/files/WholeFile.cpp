@@ -2,6 +2,8 @@
 #include "platform/files/WholeFile.h"
 
 #include <QSaveFile>
+#include <cerrno>
+#include <unistd.h>
 
 QString WholeFile::write(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -16,6 +18,10 @@ QString WholeFile::write(const QString& path, const QByteArray& bytes) {
             return file.errorString();
         written += n;
     }
+    // Qt's commit syncs the new file too, but replaces the old one even when
+    // the sync fails, though the bytes may then never reach the disk.
+    if (::fdatasync(file.handle()) != 0)
+        return qt_error_string(errno);
     if (!file.commit())
         return file.errorString();
     return QString();
