@@ -131,8 +131,8 @@ void TestTournament::gamePool() {
 
 // A round as a line of tokens, one a match: "-" open, "=" a tie, a name the
 // winner that went on (the first of the pair; after "^" the second, after "+"
-// one whose opponent was a Bye); a "*" after it marks a match this click
-// settled anew.
+// a Bye that met a Bye); a "*" after it marks a match this click settled
+// anew.
 std::vector<Announcements::Match> matches(const QString& tokens) {
     using Tournament::Outcome;
     std::vector<Announcements::Match> round;
@@ -179,12 +179,10 @@ void TestTournament::updateTold_data() {
         << QStringList{"A B C D E F G H", "A C E G", "A E", "^E*"} << "E"
         << "Update: Round of 16: 8 of 8 settled. Round of 8: 4 of 4 settled. Round of 4: 2 of 2 "
            "settled. Final: 1 of 1 settled; E won match 1. Champion: E.";
-    // An entrant that met only Byes, up to the final.
-    QTest::newRow("a final won against a Bye")
-        << QStringList{"+Ann* - - - - - - -", "+Ann* - - -", "+Ann* -", "+Ann*"} << "Ann"
-        << "Update: Round of 16: 1 of 8 settled; Ann won match 1. Round of 8: 1 of 4 settled; Ann "
-           "won match 1. Round of 4: 1 of 2 settled; Ann won match 1. Final: 1 of 1 settled; Ann "
-           "won match 1. Champion: Ann.";
+    // A final between two Byes: a Bye goes on to the winner box.
+    QTest::newRow("a final a Bye wins")
+        << QStringList{"- - - - - - - -", "- - - -", "- -", "+Bye*"} << "Bye"
+        << "Update: Final: 1 of 1 settled; Bye won match 1. Champion: Bye.";
     // The winner box still holds the champion of before the final's scores
     // were made even.
     QTest::newRow("a tied final")
