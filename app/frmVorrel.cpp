@@ -99,6 +99,7 @@ frmVorrel::frmVorrel(Start start, QWidget* parent)
     setObjectName(QStringLiteral("frmVorrel"));
     // Before any control exists that could ask a screen reader's view of it.
     Desktop::exposeAsMainWindow(this);
+    ScreenReader::catchUpWhenConnected();
     setWindowTitle(QStringLiteral("Vorrel"));
     setWindowIcon(chartIcon());
     setFixedSize(twipsRect({0, 0}, ChartLayout::clientArea).size());

@@ -3,6 +3,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -44,7 +46,41 @@ QAccessibleInterface* notificationInterface(const QString&, QObject* object) {
     return notification ? new NotificationInterface(notification) : nullptr;
 }
 
+// Told once the bridge has registered the program, which it does as it turns
+// active.
+class LateConnection : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active)
+            QTimer::singleShot(0, qApp, tellActiveWindow);
+    }
+
+private:
+    static void tellActiveWindow() {
+        QWidget* window = QApplication::activeWindow();
+        if (!window)
+            return;
+        QAccessible::State activated;
+        activated.active = true;
+        QAccessibleStateChangeEvent windowEvent(window, activated);
+        QAccessible::updateAccessibility(&windowEvent);
+        if (QWidget* focus = QApplication::focusWidget()) {
+            QAccessibleEvent focusEvent(focus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focusEvent);
+        }
+    }
+};
+
 } // namespace
+
+void ScreenReader::catchUpWhenConnected() {
+    static LateConnection observer;
+    static const bool installed = [] {
+        QAccessible::installActivationObserver(&observer);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void ScreenReader::announce(QWidget* window, std::function<QString()> makeSentence) {
     static const bool installed = [] {

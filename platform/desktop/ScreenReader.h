@@ -26,4 +26,12 @@ namespace ScreenReader {
 // which may have changed by the time it is asked.
 void announce(QWidget* window, std::function<QString()> makeSentence);
 
+// A screen reader hears a window's activation and the focus only while the
+// accessibility bus is connected, which Qt does as the bus answers, in turn
+// with the window system's events: on a busy machine the window may have
+// the keyboard first, and the screen reader then hears nothing of it. Called
+// before the first window is shown, this tells it the active window and the
+// focus again once the bus is connected.
+void catchUpWhenConnected();
+
 } // namespace ScreenReader
