@@ -95,6 +95,12 @@ void TestChartCodec::filesLoad_data() {
         << lfOnly.join('\n').toUtf8() << lfOnly;
     QTest::newRow("70 lines, the rest ignored")
         << crlfLines(numbered("Line", 70)) << numbered("Line");
+    // Only the chart's own lines tell its encoding: a line after the 61st,
+    // here in Windows-1252, does not turn a UTF-8 chart into Windows-1252.
+    QTest::newRow("UTF-8 chart, a Windows-1252 line after it")
+        << (lfOnly.join('\n').toUtf8() + "\nCaf\xe9\n") << lfOnly;
+    QTest::newRow("UTF-8 chart with CR LF, a Windows-1252 line right after it")
+        << (lfOnly.join("\r\n").toUtf8() + "\r\n\xe9") << lfOnly;
     QStringList names = numbered(QString::fromUtf8("Łukasz 李 😀"));
     const QString text = names.join("\r\n") + "\r\n";
     QByteArray le("\xFF\xFE"), be("\xFE\xFF");
