@@ -120,6 +120,13 @@ void TestChartCodec::filesLoad_data() {
     QStringList cutLines = numbered("Entrant");
     cutLines[60] = QString::fromUtf8("Entrant 60 \uFFFD\uFFFD");
     QTest::newRow("UTF-8 cut inside the last character") << cut << cutLines;
+    // Without the mark, bytes that are not whole UTF-8 to the very end are
+    // Windows-1252, each byte a character.
+    const QByteArray cutNoMark = crlfLines(numbered("Entrant", 60)) + "Caf\xC3\xA9 \xC3";
+    QStringList cutNoMarkLines = numbered("Entrant");
+    cutNoMarkLines[60] = QString::fromUtf8("Caf\u00C3\u00A9 \u00C3");
+    QTest::newRow("UTF-8 without its mark, cut inside the last character")
+        << cutNoMark << cutNoMarkLines;
     QStringList invalidLines = numbered("Entrant");
     invalidLines[2] = QString::fromUtf8("Entrant \uFFFD2");
     QByteArray invalid = "\xEF\xBB\xBF" + crlfLines(numbered("Entrant"));
