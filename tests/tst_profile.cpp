@@ -13,6 +13,8 @@ private slots:
     void missingFile();
     void directoryAsFile();
     void oversizedFile();
+    void readingLeavesNoFileOpen_data();
+    void readingLeavesNoFileOpen();
 
 private:
     QTemporaryDir dir;
@@ -97,6 +99,35 @@ void TestProfile::oversizedFile() {
     file.write(QByteArray(2 << 20, 'x'));
     file.close();
     QCOMPARE(FileLib::ReadIniString(path, "R", "1"), QString());
+}
+
+// The games list is read at every click: each reading closes what it
+// opened, whatever it found, or a long evening of draws runs out of files.
+void TestProfile::readingLeavesNoFileOpen_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a games list") << QByteArray("[R]\n1=Darts\n") << "Darts";
+    QTest::newRow("an empty file") << QByteArray() << "";
+    QTest::newRow("a file too large") << "[R]\n1=Darts\n;" + QByteArray(2 << 20, 'x') << "";
+}
+
+void TestProfile::readingLeavesNoFileOpen() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, value);
+    const QString path = dir.filePath("open.ini");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = openFiles();
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(FileLib::ReadIniString(path, "R", "1"), value);
+    QCOMPARE(openFiles(), before);
 }
 
 QTEST_APPLESS_MAIN(TestProfile)
