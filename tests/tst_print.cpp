@@ -79,6 +79,9 @@ private slots:
     void fit_data();
     void fit();
     void nothingToPaint();
+    void pictureSize_data();
+    void pictureSize();
+    void pictureKeptPixelForPixel();
     void printableArea_data();
     void printableArea();
     void fullDiskIsTold();
@@ -156,6 +159,52 @@ void TestPrint::nothingToPaint() {
     QVERIFY(!BitmapLib::PrintPictureFitted(device, solidPicture(0, 100)));
     QCOMPARE(device.endDocument(), QString());
     QVERIFY(!QFile::exists(path));
+}
+
+// A bitmap's size as a picture, in HiMetric (0.01 mm, so 2540 to an inch),
+// from the screen's dots per inch.
+void TestPrint::pictureSize_data() {
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<double>("dotsPerInch");
+    QTest::addColumn<QSize>("hiMetric");
+    QTest::newRow("96 dpi, an inch by half an inch") << QSize(96, 48) << 96.0 << QSize(2540, 1270);
+    QTest::newRow("the window at 96 dpi") << QSize(794, 594) << 96.0 << QSize(21008, 15716);
+    QTest::newRow("192 dpi") << QSize(1588, 1188) << 192.0 << QSize(21008, 15716);
+    QTest::newRow("72 dpi") << QSize(72, 36) << 72.0 << QSize(2540, 1270);
+}
+
+void TestPrint::pictureSize() {
+    QFETCH(QSize, pixels);
+    QFETCH(double, dotsPerInch);
+    QFETCH(QSize, hiMetric);
+    QImage bitmap(pixels, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    const Picture picture = BitmapLib::BitmapToPicture(bitmap, dotsPerInch);
+    QCOMPARE(QSize(picture.width(), picture.height()), hiMetric);
+}
+
+// The printed picture is the window's pixels themselves: the PDF holds the
+// bitmap unchanged, not a lossy copy whose colours smear at every edge.
+void TestPrint::pictureKeptPixelForPixel() {
+    QImage image(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (x / 3 + y / 2) % 2 ? qRgb(255, 255, 255) : qRgb(200, 30, x * 2));
+    const QString path = dir.filePath("pixels.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    Printer device(printer);
+    QVERIFY(BitmapLib::PrintPictureFitted(device, Picture(image, 12000, 8000)));
+    QCOMPARE(device.endDocument(), QString());
+
+    QProcess extract;
+    extract.start("pdfimages", {"-png", path, dir.filePath("pixels")});
+    QVERIFY(extract.waitForFinished(20000));
+    QCOMPARE(extract.exitCode(), 0);
+    const QImage stored(dir.filePath("pixels-000.png"));
+    QCOMPARE(stored.size(), image.size());
+    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), image);
 }
 
 // A rectangle of the page as it lies turned to landscape. CUPS-PDF prints a
