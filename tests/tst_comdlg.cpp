@@ -23,6 +23,8 @@ private slots:
     void secondCallPrefillsItsOwnName();
     void printValueOutOfRangeShowsNothing_data();
     void printValueOutOfRangeShowsNothing();
+    void printerDialogOpensOnPages_data();
+    void printerDialogOpensOnPages();
     void printerDialogGivesDeviceName();
     void printToFileInStartFolder_data();
     void printToFileInStartFolder();
@@ -129,6 +131,37 @@ void TestComDlg::printValueOutOfRangeShowsNothing() {
     QCOMPARE(one, first);
     QCOMPARE(two, second);
     QVERIFY(!driver.done());
+}
+
+// Every page value a 16-bit field holds reaches the print dialog, which opens
+// on the pages given; a cancel gives them back unchanged.
+void TestComDlg::printerDialogOpensOnPages_data() {
+    QTest::addColumn<qint32>("first");
+    QTest::addColumn<qint32>("second");
+    QTest::newRow("one page") << 1 << 1;
+    QTest::newRow("pages 2 to 5") << 2 << 5;
+    QTest::newRow("the largest page") << 32767 << 32767;
+}
+
+void TestComDlg::printerDialogOpensOnPages() {
+    QFETCH(qint32, first);
+    QFETCH(qint32, second);
+    DialogDriver driver;
+    int from = -1, to = -1;
+    driver.then([&](QDialog* dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+            from = print->printer()->fromPage();
+            to = print->printer()->toPage();
+        }
+        dialog->reject();
+    });
+    qint32 one = first, two = second;
+    QCOMPARE(ComDlgLib::ShowPrinterDialog(one, two), QString());
+    QVERIFY(driver.done());
+    QCOMPARE(from, first);
+    QCOMPARE(to, second);
+    QCOMPARE(one, first);
+    QCOMPARE(two, second);
 }
 
 // OK in the print dialog with its file destination: the result is that
