@@ -32,6 +32,8 @@ private slots:
     void keyAfterCloseReachesWindowBack_data();
     void keyAfterCloseReachesWindowBack();
     void titleStays();
+    void folderWithBackslashes();
+    void fileMustExistFlagRefusesMissing();
 
 private:
     QTemporaryDir dir;
@@ -302,6 +304,41 @@ void TestComDlg::titleStays() {
     ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", "Pick a chart");
     ComDlgLib::ShowSaveDialog(".\\", "*.vorrel", 0, "", "");
     QCOMPARE(driver.seenTitles, (QStringList{"Pick a chart", "Pick a chart"}));
+}
+
+// A folder written the Windows way, with backslashes, opens as that folder.
+void TestComDlg::folderWithBackslashes() {
+    QVERIFY(QDir(dir.path()).mkpath("sub/inner"));
+    DialogDriver driver;
+    driver.typePath("chart.vorrel");
+    QCOMPARE(ComDlgLib::ShowOpenDialog("sub\\inner\\", "*.vorrel", 0, "", ""),
+             dir.filePath("sub/inner/chart.vorrel"));
+    QCOMPARE(driver.seenDirectories, QStringList{dir.filePath("sub/inner")});
+}
+
+// With the flag that a file must exist, the open dialog says that a name
+// typed for no file finds none, and stays open until it is cancelled.
+void TestComDlg::fileMustExistFlagRefusesMissing() {
+    DialogDriver driver;
+    driver.typePath("nowhere.vorrel");
+    driver.then([&driver](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            return dialog->reject();
+        driver.messages << box->text();
+        // The file dialog under it is answered again, by the cancel below.
+        if (QWidget* files = box->parentWidget())
+            files->setProperty("answeredByTest", false);
+        box->button(QMessageBox::Ok)->click();
+    });
+    driver.cancel();
+    QCOMPARE(ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", CommonDialog::FileMustExist, "", ""),
+             QString());
+    QVERIFY(driver.done());
+    QCOMPARE(driver.messages.size(), 1);
+    QVERIFY2(driver.messages.first().contains("nowhere.vorrel"),
+             qPrintable(driver.messages.first()));
+    QCOMPARE(driver.unexpectedDialogs, QStringList());
 }
 
 QTEST_MAIN(TestComDlg)
