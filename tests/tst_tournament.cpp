@@ -212,12 +212,40 @@ void TestTournament::commandsTold() {
              "Entrants drawn. First pairings: Dee against Ann; Eve against Cid; Bob against Bye; "
              "Bye against Bye.");
     QCOMPARE(Announcements::draw(drawn, drawn), "Randomize Players: the draw is as it was.");
+    // A draw that changed only below the told pairings is a new draw too.
+    QStringList lowerHalf = drawn;
+    lowerHalf[12] = "Eve";
+    lowerHalf[4] = "Bye";
+    QStringList lowerHalfBefore = drawn;
+    lowerHalfBefore[4] = "Bye";
+    QCOMPARE(Announcements::draw(lowerHalf, lowerHalfBefore),
+             "Entrants drawn. First pairings: Dee against Ann; Eve against Cid; Bye against Bye; "
+             "Bye against Bye.");
+    // A name of blanks alone is heard as an empty name, not as silence.
+    QStringList blanks = drawn;
+    blanks[0] = "   ";
+    blanks[3] = "";
+    QCOMPARE(Announcements::draw(blanks, before),
+             "Entrants drawn. First pairings: an empty name against Ann; Eve against an empty "
+             "name; Bob against Bye; Bye against Bye.");
     const QStringList games{"Darts", "Chess", "Darts", "Pool", "Chess", "Pool", "Darts", "Pool"};
     const QStringList all =
         games + QStringList{"Quiz", "Quiz", "Quiz", "Quiz", "Go", "Go", "Final"};
     QCOMPARE(Announcements::games(games, all, QStringList(15, QString())),
              "Games drawn. Round of 16: Darts, Chess, Darts, Pool, Chess, Pool, Darts, Pool.");
     QCOMPARE(Announcements::games(games, all, all), "Randomize Games: the games are as they were.");
+    // Games for the later rounds alone are games drawn, not an empty list.
+    QStringList laterOnly(8, QString());
+    laterOnly += QStringList{"Quiz", "Quiz", "Quiz", "Quiz", "Go", "Go", "Final"};
+    QCOMPARE(Announcements::games(laterOnly.first(8), laterOnly, QStringList(15, QString())),
+             "Games drawn. Round of 16: none, none, none, none, none, none, none, none.");
+    // A match left without a game, as a round without games leaves one, is
+    // heard as none.
+    QStringList someEmpty = games;
+    someEmpty[0] = "";
+    someEmpty[5] = "";
+    QCOMPARE(Announcements::games(someEmpty, someEmpty + all.mid(8), QStringList(15, QString())),
+             "Games drawn. Round of 16: none, Chess, Darts, Pool, Chess, none, Darts, Pool.");
     QCOMPARE(Announcements::games(QStringList(8, QString()), QStringList(15, QString()), all),
              "Randomize Games: the games list has no games; the captions are empty.");
     QCOMPARE(Announcements::saved("MyVorrel.vorrel"), "Saved MyVorrel.vorrel.");
