@@ -7,6 +7,7 @@
 #include <QAccessibleActionInterface>
 #include <QImage>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <span>
@@ -169,6 +170,8 @@ private slots:
     void commandsAreAnnounced();
     void updateTellsWhatIsNew();
     void sentenceIsTheClicks();
+    void loadTellsWhetherChartChanged_data();
+    void loadTellsWhetherChartChanged();
     void frame();
     void centredOnScreen();
     void freshChart();
@@ -635,6 +638,43 @@ void TestWindow::sentenceIsTheClicks() {
     ChartFixture::type(chart.score(2, 1), "5");
     QCOMPARE(told(chart.window),
              QLatin1String("Update: Final: 1 of 1 settled; Ann won match 1. Champion: Ann."));
+}
+
+// Load says whether the chart it read differs from the one shown, whichever
+// of the 61 lines differs.
+void TestWindow::loadTellsWhetherChartChanged_data() {
+    QTest::addColumn<int>("changedLine");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("the same chart") << -1 << "Loaded chart.vorrel; the chart is as it was.";
+    QTest::newRow("the first name") << 0 << "Loaded chart.vorrel.";
+    QTest::newRow("a score of the round of 8") << 33 << "Loaded chart.vorrel.";
+    QTest::newRow("the winner") << 60 << "Loaded chart.vorrel.";
+}
+
+void TestWindow::loadTellsWhetherChartChanged() {
+    QFETCH(int, changedLine);
+    QFETCH(QString, sentence);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ChartFixture chart;
+    chart.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    const QList<TextBox*> boxes = chart.fileBoxes();
+    QByteArray bytes;
+    for (int line = 0; line < boxes.size(); ++line) {
+        boxes[line]->setText(QStringLiteral("Kept %1").arg(line));
+        bytes += line == changedLine ? QByteArray("Changed") : "Kept " + QByteArray::number(line);
+        bytes += "\r\n";
+    }
+    QFile file(dir.filePath("chart.vorrel"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    DialogDriver driver;
+    driver.typePath(dir.filePath("chart.vorrel"));
+    chart.click("cmdLoad");
+    QVERIFY(driver.done());
+    QCOMPARE(told(chart.window), sentence);
 }
 
 QTEST_MAIN(TestWindow)
