@@ -34,6 +34,7 @@ private slots:
     void titleStays();
     void folderWithBackslashes();
     void fileMustExistFlagRefusesMissing();
+    void dialogOpensOverActiveWindow();
 
 private:
     QTemporaryDir dir;
@@ -339,6 +340,25 @@ void TestComDlg::fileMustExistFlagRefusesMissing() {
     QVERIFY2(driver.messages.first().contains("nowhere.vorrel"),
              qPrintable(driver.messages.first()));
     QCOMPARE(driver.unexpectedDialogs, QStringList());
+}
+
+// A dialog opens centred over the window that was active, wherever that
+// lies, not where the hidden host was made.
+void TestComDlg::dialogOpensOverActiveWindow() {
+    QWidget window;
+    window.setGeometry(150, 100, 600, 450);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DialogDriver driver;
+    QPoint centre;
+    driver.then([&centre](QDialog* dialog) {
+        centre = dialog->geometry().center();
+        dialog->reject();
+    });
+    QCOMPARE(ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "", ""), QString());
+    QVERIFY(driver.done());
+    QVERIFY2((centre - QPoint(450, 325)).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("centred at %1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 QTEST_MAIN(TestComDlg)
