@@ -368,26 +368,35 @@ void TestChartFile::saveReplacesWithoutQuestion() {
     QCOMPARE(readAll(path), crlfLines(numbered("New")));
 }
 
+// Only a name in the round of 8, in any of its eight slots, tells that the
+// draw has been played from; line 33 + 2k of the file is its slot k.
 void TestChartFile::loadDisablesRandomize_data() {
-    QTest::addColumn<QString>("round8Name");
+    QTest::addColumn<int>("line"); // from 0
+    QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("a name") << "Ann" << false;
-    QTest::newRow("spaces only") << "   " << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("a tab is not a space") << "\t" << false;
+    QTest::newRow("a name") << 32 + 2 * 5 << "Ann" << false;
+    QTest::newRow("spaces only") << 32 + 2 * 5 << "   " << true;
+    QTest::newRow("empty") << 32 + 2 * 5 << "" << true;
+    QTest::newRow("a tab is not a space") << 32 + 2 * 5 << "\t" << false;
+    QTest::newRow("a name in the first slot") << 32 << "Ann" << false;
+    QTest::newRow("a name in the last slot") << 32 + 2 * 7 << "Ann" << false;
+    QTest::newRow("a score in the round of 8") << 33 + 2 * 7 << "3" << true;
+    QTest::newRow("a name in the round of 4") << 48 << "Ann" << true;
+    QTest::newRow("a winner") << 60 << "Ann" << true;
 }
 
 void TestChartFile::loadDisablesRandomize() {
-    QFETCH(QString, round8Name);
+    QFETCH(int, line);
+    QFETCH(QString, text);
     QFETCH(bool, enabled);
     QStringList lines(61);
     lines[0] = "Ann";
-    lines[32 + 2 * 5] = round8Name; // txtVorrel8Name(5)
+    lines[line] = text;
     const QString path = dir.filePath("round8.vorrel");
     writeAll(path, crlfLines(lines));
     ChartFixture chart;
     QCOMPARE(load(chart, path), QStringList());
-    QCOMPARE(chart.name(8, 5)->text(), round8Name);
+    QCOMPARE(chart.control(ChartFixture::fileOrder()[line])->text(), text);
     QCOMPARE(chart.button("cmdRandPlayers")->isEnabled(), enabled);
     QCOMPARE(chart.button("cmdRandMatches")->isEnabled(), enabled);
 }
