@@ -19,6 +19,7 @@ private slots:
     void hostMadeAtFirstCall();
     void openAcceptsAnyName();
     void saveOffersNameAndAsksNothing();
+    void openOffersNameGiven();
     void cancelGivesEmpty();
     void secondCallPrefillsItsOwnName();
     void printValueOutOfRangeShowsNothing_data();
@@ -85,6 +86,15 @@ void TestComDlg::saveOffersNameAndAsksNothing() {
     QCOMPARE(driver.seenNames, QStringList{"MyVorrel.vorrel"});
     QCOMPARE(driver.seenTitles, QStringList{"Save As"});
     QCOMPARE(driver.unexpectedDialogs, QStringList());
+}
+
+// The open dialog offers the file name it is given, as the save dialog does.
+void TestComDlg::openOffersNameGiven() {
+    DialogDriver driver;
+    driver.acceptOfferedName();
+    QCOMPARE(ComDlgLib::ShowOpenDialog(".\\", "*.vorrel", 0, "given.vorrel", ""),
+             dir.filePath("given.vorrel"));
+    QCOMPARE(driver.seenNames, QStringList{"given.vorrel"});
 }
 
 void TestComDlg::cancelGivesEmpty() {
