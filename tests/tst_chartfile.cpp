@@ -181,6 +181,13 @@ void TestChartFile::pastedTextStaysWhole() {
     QApplication::clipboard()->setText(pasted);
     chart.name(16, 0)->paste();
     QCOMPARE(chart.name(16, 0)->text(), shown);
+    // Pasted with the keyboard, the typing goes on right after what was
+    // pasted, as far as the box has room.
+    TextBox* typed = chart.name(16, 1);
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(typed, Qt::Key_Z);
+    QCOMPARE(typed->text(), (shown + "z").left(1024));
     const QString path = dir.filePath("pasted.vorrel");
     QCOMPARE(save(chart, path), QStringList());
     QCOMPARE(readAll(path).count("\r\n"), 61);

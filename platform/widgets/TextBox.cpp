@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,10 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     // The boxes are barely taller than a line of text: give the text the full
     // height instead of the pixel QLineEdit keeps free above and below it.
     setTextMargins(0, -1, 0, -1);
+    // Qt tells an edit before the change it makes. A paste the validator
+    // joined or cleaned comes back as not modified, so only this tells it
+    // from a text the program wrote.
+    connect(this, &QLineEdit::textEdited, this, [this] { edited = true; });
     connect(this, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
 }
 
@@ -90,7 +95,7 @@ void TextBox::setBackColor(Colour::Bgr colour) {
 // A text the program writes (setText leaves it unmodified) shows from its
 // start; what the user types keeps the cursor where the typing is.
 void TextBox::onTextChanged() {
-    if (!isModified())
+    if (!std::exchange(edited, false) && !isModified())
         setCursorPosition(0);
     // QLineEdit keeps this many pixels free at either side of the text.
     constexpr int sideMargin = 2;

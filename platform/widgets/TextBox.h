@@ -36,4 +36,7 @@ protected:
 
 private:
     void onTextChanged();
+
+    // Whether the change being told came from the user's editing.
+    bool edited = false;
 };
