@@ -171,6 +171,10 @@ void TestPrint::pictureSize_data() {
     QTest::newRow("the window at 96 dpi") << QSize(794, 594) << 96.0 << QSize(21008, 15716);
     QTest::newRow("192 dpi") << QSize(1588, 1188) << 192.0 << QSize(21008, 15716);
     QTest::newRow("72 dpi") << QSize(72, 36) << 72.0 << QSize(2540, 1270);
+    // Without a resolution there is no size to give: no picture.
+    QTest::newRow("no resolution") << QSize(96, 48) << 0.0 << QSize(0, 0);
+    QTest::newRow("a negative resolution") << QSize(96, 48) << -96.0 << QSize(0, 0);
+    QTest::newRow("no bitmap") << QSize(0, 0) << 96.0 << QSize(0, 0);
 }
 
 void TestPrint::pictureSize() {
@@ -181,6 +185,7 @@ void TestPrint::pictureSize() {
     bitmap.fill(Qt::white);
     const Picture picture = BitmapLib::BitmapToPicture(bitmap, dotsPerInch);
     QCOMPARE(QSize(picture.width(), picture.height()), hiMetric);
+    QCOMPARE(picture.isEmpty(), hiMetric.isEmpty());
 }
 
 // The printed picture is the window's pixels themselves: the PDF holds the
