@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark: for each program named on the command line, in turn and
-// alternating, starts it on the X server of $DISPLAY and measures the time
-// from the start of the process to the first frame painted on the screen, and
-// the process's peak resident memory. Prints the medians of the runs that
-// showed the window, how many those were, and the medians of each program
-// after the second against the second's (the window with one line of text).
+// alternating, each round from the next program, starts it on the X server of
+// $DISPLAY and measures the time from the start of the process to the first
+// frame painted on the screen, and the process's peak resident memory. Prints
+// the medians of the runs that showed the window, how many those were, and
+// the medians of each program after the second against the second's (the
+// window with one line of text).
 //
 // A frame counts as painted when the middle of the program's window shows
 // anything but black (the server is run with a black root window, which an
@@ -151,8 +152,12 @@ int main(int argc, char* argv[]) {
     const int programs = argc - 2;
     // A run whose window was never found or never painted counts for nothing.
     std::vector<std::vector<double>> times(programs), memory(programs);
+    // Each round begins one program further on, so that each program takes
+    // every place in the round as often: on a busy machine, a program started
+    // later in the round was seen to start some 10% slower.
     for (int r = 0; r < runs; ++r)
-        for (int p = 0; p < programs; ++p) {
+        for (int k = 0; k < programs; ++k) {
+            const int p = (r + k) % programs;
             const Run run = measure(argv[2 + p], c, root, pidAtom);
             if (run.milliseconds < 0)
                 continue;
