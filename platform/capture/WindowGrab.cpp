@@ -68,21 +68,36 @@ QImage onPaper(const QImage& image) {
     return paper;
 }
 
-// Mutter (GNOME Shell's too) paints the rounded top corners of its title bar
-// over nothing, in a frame without alpha, and its compositor leaves out what
-// lies outside them: in the frame window's pixels they stand on black. Each
-// pixel of the two corner squares is put on white by how much of the title
-// bar's colour it holds, that colour being the one beside the square in the
-// same row.
-QImage mutterCornersOnPaper(QImage frame, QWidget* window) {
-    // The side of the square, in logical pixels: the corners' radius in
-    // GNOME's theme.
-    constexpr int cornerSize = 8;
+// The window managers that paint the rounded top corners of their title bar
+// over nothing, in a frame without alpha, while their compositor leaves out
+// what lies outside them, so that in the frame window's pixels the corners
+// stand on black: each by the name it gives itself, with the side of the
+// corner squares in logical pixels (the corners' radius in its default
+// theme).
+struct RoundedCorners {
+    QLatin1String windowManager;
+    int size;
+};
+constexpr RoundedCorners cornersOnBlack[] = {
+    {QLatin1String("Mutter"), 8},
+    {QLatin1String("GNOME Shell"), 8},
+    {QLatin1String("Mutter (Muffin)"), 8}, // Cinnamon's
+};
+
+// Each pixel of the two corner squares is put on white by how much of the
+// title bar's colour it holds, that colour being the one beside the square
+// in the same row.
+QImage cornersOnPaper(QImage frame, QWidget* window) {
     if (frame.hasAlphaChannel() || !X11::composited() ||
-        !QStringList{QStringLiteral("Mutter"), QStringLiteral("GNOME Shell")}.contains(
-            X11::windowManagerName()) ||
         frame.size() != X11::frameRect(window, false).size())
         return frame;
+    const QString name = X11::windowManagerName();
+    const auto* corners =
+        std::find_if(std::begin(cornersOnBlack), std::end(cornersOnBlack),
+                     [&name](const RoundedCorners& row) { return row.windowManager == name; });
+    if (corners == std::end(cornersOnBlack))
+        return frame;
+    const int cornerSize = corners->size;
     const qreal ratio = window->devicePixelRatio();
     const int size =
         std::min({int(std::lround(cornerSize * ratio)), frame.width() / 2, frame.height()});
@@ -105,6 +120,27 @@ QImage mutterCornersOnPaper(QImage frame, QWidget* window) {
         }
     }
     return frame;
+}
+
+// Where the frame cannot be read, the part of the client area that part (of
+// the frame) covers: the whole client area for the whole frame. The log says
+// why.
+QImage clientAlone(QWidget* window, const QRect& part, const QString& why) {
+    qCInfo(logCapture, "the picture holds the client area alone, without the frame: %ls",
+           qUtf16Printable(why));
+    const QRect client = X11::frameRect(window, true);
+    const QRect inFrame =
+        QRect(QPoint(), client.size()) &
+        part.translated(X11::frameRect(window, false).topLeft() - client.topLeft());
+    QString error;
+    const QImage image =
+        inFrame.isEmpty() ? QImage() : X11::windowPixels(window, true, inFrame, &error);
+    if (image.isNull())
+        qCInfo(logCapture, "no picture: %ls",
+               qUtf16Printable(inFrame.isEmpty()
+                                   ? QStringLiteral("the part asked for lies in the frame")
+                                   : error));
+    return onPaper(image);
 }
 
 // KWin with compositing on draws the title bar and the frame in the
@@ -131,16 +167,8 @@ QImage compositorsFrame(QWidget* window, const QRect& part) {
                         .arg(size.width())
                         .arg(size.height());
     }
-    qCInfo(logCapture,
-           "the picture holds the client area alone, without the title bar that KWin "
-           "draws: %ls",
-           qUtf16Printable(error));
-    const QRect client(QPoint(), X11::frameRect(window, true).size());
-    QString readError;
-    const QImage image = X11::windowPixels(window, true, client, &readError);
-    if (image.isNull())
-        qCInfo(logCapture, "no picture: %ls", qUtf16Printable(readError));
-    return image;
+    return clientAlone(window, part,
+                       QStringLiteral("KWin draws the title bar in its compositor: ") + error);
 }
 
 } // namespace
@@ -170,6 +198,25 @@ bool WindowGrab::settle(QWidget* window, int timeoutMs) {
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
     X11::roundTrip();
     // The window manager redraws its own frame where the dialog lay.
+    if (!drawnByWindowManager(timeoutMs))
+        return false;
+    // The window that had the keyboard before the dialog gets it back; a
+    // window manager that was behind (xfwm4 and awesome, stopped while the
+    // dialog closed) gives it only after it has answered: till then the
+    // window and its title bar look as without it. They are drawn again once
+    // it has it.
+    if (!window->isActiveWindow() || X11::windowManagerName().isEmpty() || X11::isActive(window))
+        return true;
+    if (!X11::awaitActive(window, timeoutMs)) {
+        qCInfo(logCapture,
+               "the window manager did not give the window the keyboard back "
+               "within %d ms: the picture shows it without",
+               timeoutMs);
+        return true;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    X11::roundTrip();
     return drawnByWindowManager(timeoutMs);
 }
 
@@ -189,14 +236,17 @@ QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int
     if (!clientOnly && drawsFrameInCompositor())
         return compositorsFrame(window, part);
     QString error;
-    const QImage image = X11::windowPixels(window, clientOnly, part, &error);
+    bool frameApart = false;
+    const QImage image = X11::windowPixels(window, clientOnly, part, &error, &frameApart);
+    if (frameApart)
+        return clientAlone(window, part, error);
     if (image.isNull()) {
         qCInfo(logCapture, "no picture: %ls", qUtf16Printable(error));
         return image;
     }
     if (clientOnly || !part.topLeft().isNull())
         return onPaper(image);
-    return mutterCornersOnPaper(onPaper(image), window);
+    return cornersOnPaper(onPaper(image), window);
 }
 
 double WindowGrab::dotsPerInch(const QWidget* window) {

@@ -8,10 +8,13 @@
 // covers the window, no part past the screen's edge and no dialog still fading
 // out under a compositing manager comes into it. What of the frame is see-
 // through (the rounded corners of a title bar) is white, as paper: alpha in
-// the frame's pixels, and the corners mutter rounds in its compositor over a
-// frame without alpha. Under KWin with compositing, which draws the title bar
-// in the compositor and not into the frame, the picture is KWin's own, from
-// its screenshot service; where KWin will not give it, the client area alone.
+// the frame's pixels, and the corners mutter and muffin round in their
+// compositors over a frame without alpha. Under KWin with compositing, which
+// draws the title bar in the compositor and not into the frame, the picture
+// is KWin's own, from its screenshot service; where KWin will not give it,
+// the client area alone. So too where the window manager draws the frame
+// apart from the window, in no window of its own round it (compiz,
+// Enlightenment).
 // A server without the Composite extension leaves only the screen to read,
 // with whatever lies over the window. Where a program cannot reach the frame
 // at all (Wayland, the offscreen platform) the window draws its own client

@@ -5,7 +5,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -207,20 +209,11 @@ QRect X11::frameRect(QWidget* window, bool clientOnly) {
     xcb_connection_t* c = connection();
     if (!c)
         return {};
-    const xcb_window_t id = xcb_window_t(window->winId());
-    // All asked before any answer is awaited.
-    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, id);
-    const xcb_translate_coordinates_cookie_t originAsked =
-        xcb_translate_coordinates(c, id, root(c), 0, 0);
-    const auto geometry = owned(xcb_get_geometry_reply(c, geometryAsked, nullptr));
-    const auto origin = owned(xcb_translate_coordinates_reply(c, originAsked, nullptr));
-    if (!geometry || !origin)
+    const std::optional<Xcb::FrameLayout> layout =
+        Xcb::frameLayout(c, xcb_window_t(window->winId()));
+    if (!layout)
         return {};
-    const QRect client(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    if (clientOnly)
-        return client;
-    const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
-    return client.marginsAdded(Xcb::frameExtents(c, id, extents).value_or(QMargins()));
+    return (clientOnly ? layout->client : layout->frame).translated(layout->onScreen);
 }
 
 QString X11::windowManagerName() {
@@ -259,6 +252,19 @@ bool X11::isActive(QWidget* window) {
     return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4 &&
            *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())) ==
                xcb_window_t(window->winId());
+}
+
+bool X11::awaitActive(QWidget* window, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!isActive(window)) {
+        if (deadline.hasExpired())
+            return false;
+        // Asked again every few milliseconds, the program's events handled
+        // between: Qt's focus events come meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 void X11::addStates(QWidget* window, const QStringList& states) {

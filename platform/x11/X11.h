@@ -77,7 +77,8 @@ enum class WindowManager { Answered, Absent, Silent };
 WindowManager syncWithWindowManager(int timeoutMs);
 
 // The window's frame (or, with clientOnly, its client area) on the screen,
-// in device pixels.
+// in device pixels: the client area grown by _NET_FRAME_EXTENTS, or, where
+// the window manager tells none, the window it put round the client area.
 QRect frameRect(QWidget* window, bool clientOnly);
 
 // The name the running window manager gives itself (_NET_WM_NAME on its
@@ -90,6 +91,11 @@ bool composited();
 
 // Whether the window manager names the window as the active one.
 bool isActive(QWidget* window);
+
+// Waits, for at most timeoutMs, until the window manager names the window as
+// the active one, handling the program's events meanwhile; false where it
+// never did.
+bool awaitActive(QWidget* window, int timeoutMs);
 
 // Adds the _NET_WM_STATE names to a window that is not shown yet.
 void addStates(QWidget* window, const QStringList& states);

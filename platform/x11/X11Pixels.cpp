@@ -7,10 +7,10 @@
 #include <QWidget>
 #include <bit>
 #include <xcb/composite.h>
+#include <xcb/shape.h>
 
 using Xcb::atoms;
 using Xcb::connection;
-using Xcb::frameExtents;
 using Xcb::owned;
 
 namespace {
@@ -132,6 +132,40 @@ QImage readDrawable(xcb_connection_t* c, xcb_drawable_t drawable, xcb_visualid_t
     return whole;
 }
 
+// Makes see-through what of the picture of the frame (read at from, in the
+// frame window's pixels, border included) lies outside the frame window's
+// shape: a window manager that shapes its frame to round its corners (xfwm4
+// does) leaves there pixels it never drew, where the screen shows what lies
+// beneath.
+QImage outsideShapeCleared(xcb_connection_t* c, xcb_window_t frame, int border, QImage image,
+                           const QPoint& from) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!extension || !extension->present)
+        return image;
+    // All asked before any answer is awaited.
+    const xcb_shape_query_extents_cookie_t shapedAsked = xcb_shape_query_extents(c, frame);
+    const xcb_shape_get_rectangles_cookie_t shapeAsked =
+        xcb_shape_get_rectangles(c, frame, XCB_SHAPE_SK_BOUNDING);
+    const auto shaped = owned(xcb_shape_query_extents_reply(c, shapedAsked, nullptr));
+    const auto shape = owned(xcb_shape_get_rectangles_reply(c, shapeAsked, nullptr));
+    if (!shaped || !shaped->bounding_shaped || !shape)
+        return image;
+    QRegion inside;
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(shape.get()); ++i)
+        inside += QRect(rectangles[i].x + border, rectangles[i].y + border, rectangles[i].width,
+                        rectangles[i].height);
+    const QRegion outside = QRegion(QRect(from, image.size())).subtracted(inside);
+    if (outside.isEmpty())
+        return image;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const QRect& rect : outside.translated(-from))
+        painter.fillRect(rect, Qt::transparent);
+    return image;
+}
+
 } // namespace
 
 QImage X11::grabScreen(const QRect& rect) {
@@ -142,24 +176,6 @@ QImage X11::grabScreen(const QRect& rect) {
     return readDrawable(c, screen->root, screen->root_visual, rect,
                         QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
 }
-
-namespace {
-
-// The top-level window that holds the window: the window manager's frame
-// round it, or the window itself where no window manager reparents it. None
-// when the window is gone.
-xcb_window_t topLevel(xcb_connection_t* c, xcb_window_t window) {
-    for (;;) {
-        const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree)
-            return XCB_WINDOW_NONE;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-            return window;
-        window = tree->parent;
-    }
-}
-
-} // namespace
 
 bool X11::keepsWindowPixels() {
     xcb_connection_t* c = connection();
@@ -184,11 +200,13 @@ X11::Keeping X11::keepPixels(QWidget* window, QString* error) {
         *error = QStringLiteral("the X server cannot keep a window's pixels");
         return Keeping::Failed;
     }
-    const xcb_window_t frame = topLevel(c, xcb_window_t(window->winId()));
-    if (frame == XCB_WINDOW_NONE) {
+    const std::optional<Xcb::FrameLayout> layout =
+        Xcb::frameLayout(c, xcb_window_t(window->winId()));
+    if (!layout) {
         *error = QStringLiteral("the window is gone");
         return Keeping::Failed;
     }
+    const xcb_window_t frame = layout->topLevel;
     // The server keeps them until the frame goes, and counts every request:
     // each would have to be undone. So the frame is asked for once, and a new
     // one (the window manager framed the window again) once more, the old
@@ -215,18 +233,20 @@ X11::Keeping X11::keepPixels(QWidget* window, QString* error) {
     return Keeping::Failed;
 }
 
-QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error) {
+QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error,
+                         bool* frameApart) {
     xcb_connection_t* c = connection();
     if (!c || part.isEmpty())
         return {};
-    const xcb_window_t id = xcb_window_t(window->winId());
-    const xcb_window_t frame = topLevel(c, id);
-    if (frame == XCB_WINDOW_NONE) {
+    const std::optional<Xcb::FrameLayout> layout =
+        Xcb::frameLayout(c, xcb_window_t(window->winId()));
+    if (!layout) {
         *error = QStringLiteral("the window or its frame is gone");
         return {};
     }
     // The pixmap is named first, so that its size and the frame's visual are
     // those of the pixels read, whatever the window manager does meanwhile.
+    const xcb_window_t frame = layout->topLevel;
     const xcb_pixmap_t pixels = xcb_generate_id(c);
     if (const auto refused = owned(
             xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, frame, pixels)))) {
@@ -234,39 +254,34 @@ QImage X11::windowPixels(QWidget* window, bool clientOnly, const QRect& part, QS
                      .arg(refused->error_code);
         return {};
     }
+    if (!clientOnly && layout->frameApart()) {
+        xcb_free_pixmap(c, pixels);
+        *error = QStringLiteral("the window manager draws the frame apart from the window, where "
+                                "no program can read it");
+        if (frameApart)
+            *frameApart = true;
+        return {};
+    }
     // All asked before any answer is awaited.
     const xcb_get_geometry_cookie_t pixmapAsked = xcb_get_geometry(c, pixels);
-    const xcb_get_geometry_cookie_t frameAsked = xcb_get_geometry(c, frame);
     const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, frame);
-    const xcb_get_geometry_cookie_t clientAsked = xcb_get_geometry(c, id);
-    const xcb_translate_coordinates_cookie_t originAsked =
-        xcb_translate_coordinates(c, id, frame, 0, 0);
     const auto pixmapGeometry = owned(xcb_get_geometry_reply(c, pixmapAsked, nullptr));
-    const auto frameGeometry = owned(xcb_get_geometry_reply(c, frameAsked, nullptr));
     const auto attributes = owned(xcb_get_window_attributes_reply(c, attributesAsked, nullptr));
-    const auto clientGeometry = owned(xcb_get_geometry_reply(c, clientAsked, nullptr));
-    const auto origin = owned(xcb_translate_coordinates_reply(c, originAsked, nullptr));
     QImage image;
-    if (!pixmapGeometry || !frameGeometry || !attributes || !clientGeometry || !origin) {
+    if (!pixmapGeometry || !attributes) {
         *error = QStringLiteral("the window or its frame is gone");
     } else {
-        // The frame's pixmap holds its border too, so the client area lies
-        // the border's width further in than inside the frame.
         const QRect pixmap(0, 0, pixmapGeometry->width, pixmapGeometry->height);
-        const int border = frameGeometry->border_width;
-        QRect area(origin->dst_x + border, origin->dst_y + border, clientGeometry->width,
-                   clientGeometry->height);
-        if (!clientOnly) {
-            const xcb_atom_t extents = atoms(c, {QStringLiteral("_NET_FRAME_EXTENTS")})[0];
-            area = area.marginsAdded(frameExtents(c, id, extents).value_or(QMargins()));
-        }
+        const QRect area = clientOnly ? layout->client : layout->frame;
         if (!pixmap.contains(area)) {
             *error = QStringLiteral("the frame the window manager named is not round the window");
         } else {
-            image = readDrawable(c, pixels, attributes->visual, part.translated(area.topLeft()),
-                                 pixmap);
+            const QRect read = part.translated(area.topLeft());
+            image = readDrawable(c, pixels, attributes->visual, read, pixmap);
             if (image.isNull())
                 *error = QStringLiteral("the server gave no pixels of the frame");
+            else if (!clientOnly)
+                image = outsideShapeCleared(c, frame, layout->border, image, read.topLeft());
         }
     }
     xcb_free_pixmap(c, pixels);

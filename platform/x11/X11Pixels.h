@@ -42,8 +42,10 @@ Keeping keepPixels(QWidget* window, QString* error);
 // program drew it, with nothing of other windows. Read by the frame's visual
 // (its colour masks) and the server's byte order; a frame whose depth has
 // alpha gives premultiplied alpha. Black where part lies past the frame. A
-// null image, with the reason in error, when the frame is gone, is not the
-// one the window manager named round the window, or is not kept.
-QImage windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error);
+// null image, with the reason in error, when the frame is gone or is not
+// kept, or when the frame lies apart from the window (Xcb.h's FrameLayout):
+// frameApart then tells so, and the client area is still there to read.
+QImage windowPixels(QWidget* window, bool clientOnly, const QRect& part, QString* error,
+                    bool* frameApart = nullptr);
 
 } // namespace X11
