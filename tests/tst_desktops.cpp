@@ -10,12 +10,19 @@
 // It runs on one of the X servers of tests/services/xserver, named by
 // VORREL_TEST_XSERVER.
 #include "ChartFixture.h"
+#include "DialogDriver.h"
 #include "SwayTree.h"
 #include "XTools.h"
 
+#include "platform/printing/Printers.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTemporaryDir>
 
 using XTools::serverKind;
 using XTools::services;
@@ -30,41 +37,82 @@ enum class Told { Extents, SwayTree };
 // client area (sway centres the window itself and puts its title bar above).
 enum class Centres { Frame, ClientArea };
 // What the window manager tells it offers in _NET_WM_ALLOWED_ACTIONS: moving
-// and closing, minimising too, or nothing at all (sway's title bar holds the
-// title alone).
-enum class Offers { Close, MinimiseAndClose, Nothing };
+// and closing, minimising too, minimising and maximising too, or nothing at
+// all (sway's title bar holds the title alone; awesome, Enlightenment and i3
+// tell no allowed actions).
+enum class Offers { Close, MinimiseAndClose, Everything, Nothing };
 
 // Each desktop as it was seen to treat the window, one row a kind of test
 // server. openbox offers minimising whatever the window asks, since it leaves
 // every button to its own settings ("don't let mwm hints kill any buttons",
 // its source says), and KWin lets the user minimise every normal window and
-// dialog. KWin on XWayland now and then places the frame by its corner
-// although the window asks for it to be placed by its centre; the window asks
-// once more when it is framed, and the frame moves once. sway tiles windows,
+// dialog; fvwm3 offers every action but resizing, and maximised the window
+// keeps its size. KWin on XWayland now and then places the frame by its
+// corner although the window asks for it to be placed by its centre; the
+// window asks once more when it is framed, and the frame moves once.
+// Enlightenment now and then opens the frame with the client area where the
+// window asked for it, and moves it once, a title bar up. sway tiles windows,
 // but floats one of a fixed size, and keeps none of the window's states but
-// those it knows (focused, full screen, maximised, hidden, modal).
+// those it knows (focused, full screen, maximised, hidden, modal); awesome
+// has no pager, and drops the state that keeps a window out of one.
+// Enlightenment and fluxbox maximise a window of a fixed size all the same,
+// to the whole screen but their panel; the chart then keeps its size in the
+// top-left corner of the grown window. Where the frame opens off the centre,
+// why, as an expected failure.
 struct Desktop {
     const char* kind;
     Told told;
     Centres centres;
     bool movesOnce;
     bool skipsTaskbar;
+    bool skipsPager;
     Offers offers;
     bool tiles;
+    bool growsWhenMaximised;
+    const char* offCentre;
 };
 const Desktop desktops[] = {
-    {"plain", Told::Extents, Centres::Frame, false, true, Offers::MinimiseAndClose, false},
-    {"mutter", Told::Extents, Centres::Frame, false, true, Offers::Close, false},
-    {"kwin", Told::Extents, Centres::Frame, false, true, Offers::MinimiseAndClose, false},
-    {"kwin-nocomposite", Told::Extents, Centres::Frame, false, true, Offers::MinimiseAndClose,
-     false},
-    {"marco", Told::Extents, Centres::Frame, false, true, Offers::Close, false},
-    {"metacity", Told::Extents, Centres::Frame, false, true, Offers::Close, false},
-    {"icewm", Told::Extents, Centres::Frame, false, true, Offers::Close, false},
-    {"fluxbox", Told::Extents, Centres::Frame, false, true, Offers::Close, false},
-    {"mutter-wayland", Told::Extents, Centres::Frame, false, true, Offers::Close, false},
-    {"kwin-wayland", Told::Extents, Centres::Frame, true, true, Offers::MinimiseAndClose, false},
-    {"sway-wayland", Told::SwayTree, Centres::ClientArea, false, false, Offers::Nothing, true},
+    {"plain", Told::Extents, Centres::Frame, false, true, true, Offers::MinimiseAndClose, false,
+     false, nullptr},
+    {"mutter", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"kwin", Told::Extents, Centres::Frame, false, true, true, Offers::MinimiseAndClose, false,
+     false, nullptr},
+    {"kwin-nocomposite", Told::Extents, Centres::Frame, false, true, true, Offers::MinimiseAndClose,
+     false, false, nullptr},
+    {"marco", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"metacity", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"icewm", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"fluxbox", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, true,
+     nullptr},
+    {"xfwm4", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"xfwm4-nocomposite", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false,
+     false, nullptr},
+    {"muffin", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"compiz", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
+     nullptr},
+    {"enlightenment", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, true,
+     "Enlightenment opens the frame 11 pixels above the centre"},
+    // i3 tells no frame extents: the frame is the window it puts round the
+    // client area. It floats the window, whose size is fixed.
+    {"i3", Told::Extents, Centres::Frame, false, true, true, Offers::Nothing, false, false,
+     "i3 opens the frame 2 pixels right of and 10 below the centre"},
+    {"awesome", Told::Extents, Centres::Frame, false, true, false, Offers::Nothing, false, false,
+     nullptr},
+    {"fvwm3", Told::Extents, Centres::Frame, false, true, true, Offers::Everything, false, false,
+     nullptr},
+    {"jwm", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false, nullptr},
+    {"mutter-wayland", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false,
+     false, nullptr},
+    {"kwin-wayland", Told::Extents, Centres::Frame, true, true, true, Offers::MinimiseAndClose,
+     false, false, nullptr},
+    {"sway-wayland", Told::SwayTree, Centres::ClientArea, false, false, false, Offers::Nothing,
+     true, false, nullptr},
 };
 
 const Desktop& desktop() {
@@ -133,6 +181,9 @@ private slots:
     void keptOutOfTaskbar();
     void closeBoxOnly();
     void floatsWhereTiled();
+    void keepsSizeWhenMaximised();
+    void keyboardBackAfterDialog_data();
+    void keyboardBackAfterDialog();
 };
 
 // Notes, when the first widget of a chart window is painted, which of the
@@ -194,6 +245,8 @@ void TestDesktops::frameCentredWithoutJump() {
     // Twice the distance between the two centres, in whole pixels.
     const int dx = 2 * centred.x() + centred.width() - screen.width();
     const int dy = 2 * centred.y() + centred.height() - screen.height();
+    if (desktop().offCentre)
+        QEXPECT_FAIL("", desktop().offCentre, Continue);
     QVERIFY2(std::abs(dx) <= 2 && std::abs(dy) <= 2, qPrintable(describe(centred, screen)));
 }
 
@@ -248,8 +301,7 @@ void TestDesktops::keptOutOfTaskbar() {
     const QString state = xprop(chart.window, "_NET_WM_STATE");
     QVERIFY2(state.contains("_NET_WM_STATE_SKIP_TASKBAR") == desktop().skipsTaskbar,
              qPrintable(state));
-    QVERIFY2(state.contains("_NET_WM_STATE_SKIP_PAGER") == desktop().skipsTaskbar,
-             qPrintable(state));
+    QVERIFY2(state.contains("_NET_WM_STATE_SKIP_PAGER") == desktop().skipsPager, qPrintable(state));
 }
 
 // What the window manager lets the user do with the window, as it tells
@@ -271,9 +323,11 @@ void TestDesktops::closeBoxOnly() {
             .hasMatch();
     };
     QVERIFY2(offers("CLOSE") && offers("MOVE"), qPrintable(allowed));
-    for (const char* action : {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
-        QVERIFY2(!offers(action), qPrintable(allowed));
-    QVERIFY2(offers("MINIMIZE") == (desktop().offers == Offers::MinimiseAndClose),
+    QVERIFY2(!offers("RESIZE"), qPrintable(allowed));
+    for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+        QVERIFY2(offers(action) == (desktop().offers == Offers::Everything), qPrintable(allowed));
+    QVERIFY2(offers("MINIMIZE") == (desktop().offers == Offers::MinimiseAndClose ||
+                                    desktop().offers == Offers::Everything),
              qPrintable(allowed));
 }
 
@@ -287,6 +341,87 @@ void TestDesktops::floatsWhereTiled() {
     const QJsonObject node = swayNode(chart.window);
     QVERIFY2(SwayTree::floats(node), qPrintable(node.value("type").toString()));
     QCOMPARE(XTools::clientArea(chart.window).size(), QSize(792, 573));
+}
+
+// Maximised as a pager or a title bar's button asks it, the window keeps its
+// size, where the window manager honours the fixed size.
+void TestDesktops::keepsSizeWhenMaximised() {
+    ChartFixture chart(frmVorrel::Start::Shown);
+    waitManaged(chart.window);
+    const QSize before = XTools::clientArea(chart.window).size();
+    XTools::run("wmctrl", {"-i", "-r", QString::number(chart.window.winId()), "-b",
+                           "add,maximized_vert,maximized_horz"});
+    if (desktop().growsWhenMaximised) {
+        QTRY_VERIFY(XTools::clientArea(chart.window).width() > before.width());
+        return;
+    }
+    QTest::qWait(300);
+    QCOMPARE(XTools::clientArea(chart.window).size(), before);
+}
+
+// After a dialog that a button opened closes, the chart has the keyboard
+// again, as the window manager tells it and as Qt sees it, on the button the
+// user left: the next key goes on where it was.
+void TestDesktops::keyboardBackAfterDialog_data() {
+    QTest::addColumn<QString>("button");
+    // Whether the dialog's own button is pressed (the page printed to a
+    // file), or the dialog closed with Escape.
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("print dialog, closed") << "cmdPrint" << false;
+    QTest::newRow("print dialog, printed") << "cmdPrint" << true;
+    QTest::newRow("save dialog, closed") << "cmdSave" << false;
+    QTest::newRow("open dialog, closed") << "cmdLoad" << false;
+}
+
+void TestDesktops::keyboardBackAfterDialog() {
+    QFETCH(QString, button);
+    QFETCH(bool, accepted);
+    ChartFixture chart(frmVorrel::Start::Shown);
+    waitManaged(chart.window);
+    XTools::activate(chart.window);
+    QVERIFY(QTest::qWaitForWindowActive(&chart.window));
+    QPushButton* pressed = chart.button(qPrintable(button));
+    pressed->setFocus();
+    // Keys from the keyboard, through the X server, as the user's: Space
+    // presses the button; Escape closes the dialog, or Return prints, once
+    // it has the keyboard.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chart.pdf");
+    DialogDriver driver;
+    bool closed = false;
+    driver.then([&closed, accepted, pdf](QDialog* dialog) {
+        const QPointer<QDialog> shown(dialog);
+        if (accepted) {
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* file = dialog->findChild<QLineEdit*>("filename");
+            if (!printers || !file)
+                return dialog->reject();
+            printers->setCurrentIndex(printers->findText(Printers::fileDestination));
+            file->setText(pdf);
+            file->setFocus();
+        }
+        if (QTest::qWaitForWindowActive(dialog))
+            XTools::run("xdotool", {"key", accepted ? "Return" : "Escape"});
+        closed = QTest::qWaitFor([&shown] { return !shown || !shown->isVisible(); });
+        if (!closed)
+            dialog->reject();
+    });
+    XTools::run("xdotool", {"key", "space"});
+    QTRY_VERIFY(driver.done());
+    QVERIFY(driver.unexpectedDialogs.isEmpty());
+    QVERIFY2(closed, "the dialog did not close on its key");
+    QCOMPARE(QFile::exists(pdf), accepted);
+    const QString chartId = QStringLiteral("0x%1").arg(chart.window.winId(), 0, 16);
+    QTRY_VERIFY2(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).contains(chartId),
+                 qPrintable(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"})));
+    QTRY_VERIFY(chart.window.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), pressed);
+    // It stays so: no late word of the window manager takes it away.
+    QTest::qWait(300);
+    QVERIFY2(chart.window.isActiveWindow(),
+             qPrintable(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}) + " focus " +
+                        XTools::run("xdotool", {"getwindowfocus"}) + " chart " + chartId));
+    QCOMPARE(QApplication::focusWidget(), pressed);
 }
 
 int main(int argc, char* argv[]) {

@@ -55,12 +55,32 @@ inline QRect clientArea(const QWidget& window) {
     return clientArea(window.winId());
 }
 
+// The window of the root that holds the window (the window manager's frame
+// round it, or the window itself), on the screen, from xwininfo's tree.
+inline QRect topLevelArea(WId window) {
+    const QRegularExpression parent(R"(Parent window id: (0x[0-9a-f]+) \(the root window\))");
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString tree = run("xwininfo", {"-tree", "-id", QString::number(window)});
+        if (parent.match(tree).hasMatch())
+            return clientArea(window);
+        const QString up =
+            QRegularExpression(R"(Parent window id: (0x[0-9a-f]+))").match(tree).captured(1);
+        if (up.isEmpty())
+            return {};
+        window = up.toULongLong(nullptr, 16);
+    }
+    return {};
+}
+
 // The window's frame on the screen: the client area grown by the window
-// manager's _NET_FRAME_EXTENTS.
+// manager's _NET_FRAME_EXTENTS; where it tells none but framed the window
+// (i3), the frame window round it.
 inline QRect screenFrame(const QWidget& window) {
     const QStringList extents = xprop(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
-    if (extents.size() != 4)
-        return {};
+    if (extents.size() != 4) {
+        const QRect top = topLevelArea(window.winId());
+        return top != clientArea(window) ? top : QRect();
+    }
     return clientArea(window).adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
                                        extents[3].toInt());
 }
