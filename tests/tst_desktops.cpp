@@ -50,8 +50,9 @@ enum class Offers { Close, MinimiseAndClose, Everything, Nothing };
 // keeps its size. KWin on XWayland now and then places the frame by its
 // corner although the window asks for it to be placed by its centre; the
 // window asks once more when it is framed, and the frame moves once.
-// Enlightenment now and then opens the frame with the client area where the
-// window asked for it, and moves it once, a title bar up. sway tiles windows,
+// Enlightenment tells no frame before it has drawn one, and keeps the client
+// area where the window asked for it whatever the gravity: the frame opens a
+// half title bar too high, and moves once, when the window asks again. sway tiles windows,
 // but floats one of a fixed size, and keeps none of the window's states but
 // those it knows (focused, full screen, maximised, hidden, modal); awesome
 // has no pager, and drops the state that keeps a window out of one.
@@ -97,7 +98,7 @@ const Desktop desktops[] = {
     {"compiz", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
      nullptr},
     {"enlightenment", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, true,
-     "Enlightenment opens the frame 11 pixels above the centre"},
+     nullptr},
     // i3 tells no frame extents: the frame is the window it puts round the
     // client area. It floats the window, whose size is fixed.
     {"i3", Told::Extents, Centres::Frame, false, true, true, Offers::Nothing, false, false,

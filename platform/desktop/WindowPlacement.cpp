@@ -25,12 +25,19 @@ struct WindowPlacement::Manner {
     // XWayland now and then reads the hints before the program's last word,
     // the server held or not.
     bool centreAgainOnceFramed;
+    // Keeps the client area where it was asked for, whatever the gravity,
+    // and draws the frame round it: once framed, the client area moves by
+    // as much as the frame lies off the centre.
+    bool ignoresGravity;
 };
 
 namespace {
 
 constexpr WindowPlacement::Manner manners[] = {
-    {nullptr, true, true},
+    // Answers the frame question with an empty frame, before it has drawn
+    // one: the frame then stood a half title bar above the centre.
+    {"Enlightenment", true, true, true},
+    {nullptr, true, true, false},
 };
 
 const WindowPlacement::Manner* mannerOf(const QString& name) {
@@ -145,7 +152,8 @@ void WindowPlacement::show(const std::function<void()>& show) {
     if (placed.isEmpty() || !manner->centreAgainOnceFramed)
         return;
     QWidget* const framed = window;
-    X11::onceFramed(window, [framed, placed] {
+    const bool ignoresGravity = manner->ignoresGravity;
+    X11::onceFramed(window, [framed, placed, ignoresGravity] {
         if (!X11::frameExtents(framed))
             return;
         const QRect outer = X11::frameRect(framed, false);
@@ -155,7 +163,9 @@ void WindowPlacement::show(const std::function<void()>& show) {
         if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2) {
             qCInfo(logStart, "framed off the centre by %d,%d half pixels: asked again", off.x(),
                    off.y());
-            X11::moveClient(framed, placed.topLeft());
+            X11::moveClient(framed, ignoresGravity
+                                        ? X11::frameRect(framed, true).topLeft() - off / 2
+                                        : placed.topLeft());
         }
     });
 }
