@@ -139,6 +139,12 @@ void TestWholeFile::failedLastStepKeepsOldFile() {
     const QString path = folder.filePath("chart.vorrel");
     writeAll(path, version('a'));
     QProcess saver;
+    // A process traced by strace cannot be checked for leaks in a sanitized
+    // build (the leak check refuses to run under a tracer); what this one
+    // saves is all that is checked here.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    saver.setProcessEnvironment(environment);
     saver.start("strace", {"-f", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
                            QStringLiteral("inject=%1:error=%2").arg(calls, error),
                            QCoreApplication::applicationFilePath(), "--save", path});
