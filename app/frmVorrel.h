@@ -47,7 +47,7 @@ public:
     enum class Start { Hidden, Shown };
     explicit frmVorrel(Start start = Start::Hidden, QWidget* parent = nullptr);
 
-    // Showing opens the window where the load event placed it, with the
+    // Showing opens the window where the constructor placed it, with the
     // keyboard.
     void setVisible(bool visible) override;
 

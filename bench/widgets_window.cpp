@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's widgets and nothing else: a window of the chart's size and
-// font with 61 frameless line edits, 15 empty captions, the three legend
+// font with 61 line edits, 15 empty captions, the three legend
 // lines and the six buttons, laid out in a plain grid, with none of the
 // program's own code. What Qt's real boxes cost by themselves, for reading
 // the start-up benchmark's figures.

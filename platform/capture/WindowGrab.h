@@ -18,8 +18,9 @@
 // A server without the Composite extension leaves only the screen to read,
 // with whatever lies over the window. Where a program cannot reach the frame
 // at all (Wayland, the offscreen platform) the window draws its own client
-// area instead, and that is all the picture holds. Each of these says why in
-// the log.
+// area instead, and that is all the picture holds. Where it falls back (a
+// frame it cannot read, KWin giving no picture, a server without Composite)
+// it says why in the log.
 //
 // It does not print, and keeps nothing between pictures.
 #pragma once
