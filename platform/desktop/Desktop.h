@@ -13,7 +13,8 @@ namespace Desktop {
 
 // Picks the windowing system before the application starts. In a Wayland
 // session that also runs XWayland the program runs on X11, where the
-// compositor frames it with a close box only and the print shows the
+// compositor frames it as it frames X11 windows (with a close box only, or
+// with what its window manager offers every window) and the print shows the
 // window's own pixels; a Wayland program would draw its own title bar, with
 // buttons the chart does not have. QT_QPA_PLATFORM, when set, decides
 // instead, and a session without an X server stays on Wayland.
