@@ -18,10 +18,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using XTools::serverKind;
@@ -185,6 +187,8 @@ private slots:
     void keepsSizeWhenMaximised();
     void keyboardBackAfterDialog_data();
     void keyboardBackAfterDialog();
+    void closingEndsProgram_data();
+    void closingEndsProgram();
 };
 
 // Notes, when the first widget of a chart window is painted, which of the
@@ -428,6 +432,59 @@ void TestDesktops::keyboardBackAfterDialog() {
              qPrintable(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}) + " focus " +
                         XTools::run("xdotool", {"getwindowfocus"}) + " chart " + chartId));
     QCOMPARE(QApplication::focusWidget(), pressed);
+}
+
+// Closed as the window manager closes it (WM_DELETE_WINDOW, which its close
+// box and its close command send) or with Ctrl+Q, the program ends at once,
+// asking nothing. The program runs as it is installed, a copy of its own in a
+// folder of its own, with a home of its own.
+void TestDesktops::closingEndsProgram_data() {
+    QTest::addColumn<QStringList>("close");
+    QTest::newRow("window manager's close") << QStringList{"wmctrl", "-i", "-c", "%1"};
+    QTest::newRow("Ctrl+Q") << QStringList{"xdotool", "key", "ctrl+q"};
+}
+
+void TestDesktops::closingEndsProgram() {
+    QFETCH(QStringList, close);
+    // compiz, Enlightenment and sway's X window manager take no close
+    // command from other programs, and say so (_NET_SUPPORTED).
+    if (close.first() == "wmctrl" &&
+        !XTools::run("xprop", {"-root", "_NET_SUPPORTED"}).contains("_NET_CLOSE_WINDOW"))
+        QSKIP("the window manager takes no close command from other programs");
+    QTemporaryDir dir;
+    const QString program = dir.filePath("vorrel");
+    QVERIFY(QFile::copy(VORREL_PROGRAM, program));
+    QVERIFY(QDir(dir.path()).mkpath("home"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.filePath("home"));
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {});
+    QVERIFY(process.waitForStarted());
+    const QString pid = QString::number(process.processId());
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = XTools::run("xdotool", {"search", "--onlyvisible", "--pid",
+                                                                pid, "--name", "^Vorrel$"})
+                                            .section('\n', 0, 0)
+                                            .trimmed())
+                                  .isEmpty(),
+                             10000);
+    // Once the window manager has the window: it gives the keyboard to it.
+    QTRY_VERIFY(XTools::run("xdotool", {"getactivewindow"}).trimmed() == window);
+    const QString command = close.takeFirst();
+    close.replaceInStrings("%1", window);
+    XTools::run(command, close);
+    const bool ended = process.waitForFinished(1000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY2(ended, "the program still runs a second after its window was closed");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 int main(int argc, char* argv[]) {
