@@ -35,6 +35,11 @@ const struct Layout {
     {"*2560x2048+0+0,5120x2880+2560+0", {1280, 1024}},
 };
 
+// The window managers under which the frame moves once: Enlightenment tells
+// no frame before it has drawn one, and the frame opens a half title bar off
+// the centre until the window, once framed, asks again.
+const QStringList movesOnce = {"enlightenment"};
+
 // The monitors of the test's server, as it was started.
 QString monitors() {
     QFile file(services() + "/monitors");
@@ -66,7 +71,8 @@ void TestMonitors::initTestCase() {
 }
 
 // The frame's middle lies on the primary monitor's, within a device pixel at
-// the scale, and does not move afterwards.
+// the scale, and does not move afterwards (but where the window manager moves
+// it once).
 void TestMonitors::frameCentredOnPrimary() {
     const Layout* layout = std::find_if(std::begin(layouts), std::end(layouts),
                                         [](const Layout& l) { return monitors() == l.monitors; });
@@ -77,7 +83,8 @@ void TestMonitors::frameCentredOnPrimary() {
     const QRect first = XTools::screenFrame(chart.window);
     QTest::qWait(300);
     const QRect frame = XTools::screenFrame(chart.window);
-    QCOMPARE(frame, first);
+    if (!movesOnce.contains(serverKind()))
+        QCOMPARE(frame, first);
     QVERIFY(frame.height() > chart.window.height() * chart.window.devicePixelRatio());
     // Twice the distance between the two middles, in whole pixels.
     const QPoint off =
