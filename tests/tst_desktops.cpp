@@ -102,9 +102,9 @@ const Desktop desktops[] = {
     {"enlightenment", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, true,
      nullptr},
     // i3 tells no frame extents: the frame is the window it puts round the
-    // client area. It floats the window, whose size is fixed.
-    {"i3", Told::Extents, Centres::Frame, false, true, true, Offers::Nothing, false, false,
-     "i3 opens the frame 2 pixels right of and 10 below the centre"},
+    // client area. It floats the window, whose size is fixed, with the
+    // frame's corner where the client area was asked for: moved once.
+    {"i3", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, false, nullptr},
     {"awesome", Told::Extents, Centres::Frame, false, true, false, Offers::Nothing, false, false,
      nullptr},
     {"fvwm3", Told::Extents, Centres::Frame, false, true, true, Offers::Everything, false, false,
