@@ -102,9 +102,9 @@ const Desktop desktops[] = {
     {"enlightenment", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, true,
      nullptr},
     // i3 tells no frame extents: the frame is the window it puts round the
-    // client area. It floats the window, whose size is fixed.
-    {"i3", Told::Extents, Centres::Frame, false, true, true, Offers::Nothing, false, false,
-     "i3 opens the frame 2 pixels right of and 10 below the centre"},
+    // client area. It floats the window, whose size is fixed, with the
+    // frame's corner where the client area was asked for: moved once.
+    {"i3", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, false, nullptr},
     {"awesome", Told::Extents, Centres::Frame, false, true, false, Offers::Nothing, false, false,
      nullptr},
     {"fvwm3", Told::Extents, Centres::Frame, false, true, true, Offers::Everything, false, false,
@@ -383,7 +383,11 @@ void TestDesktops::keyboardBackAfterDialog() {
     QFETCH(bool, accepted);
     // Seen under awesome in about one run of four: once the dialog has
     // closed, the server's focus and awesome's _NET_ACTIVE_WINDOW are on the
-    // chart, but Qt takes it as inactive. A fault not found yet.
+    // chart, but Qt takes it as inactive. In such a run awesome never gave
+    // the dialog the server's focus: the chart kept it throughout, so no
+    // FocusIn came when the dialog closed, and Qt took the chart as
+    // inactive within 300 ms of the program taking it as active. A fault
+    // not found yet.
     if (serverKind() == "awesome")
         QSKIP("under awesome Qt now and then takes the chart as inactive after a dialog");
     ChartFixture chart(frmVorrel::Start::Shown);

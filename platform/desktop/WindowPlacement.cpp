@@ -29,6 +29,9 @@ struct WindowPlacement::Manner {
     // and draws the frame round it: once framed, the client area moves by
     // as much as the frame lies off the centre.
     bool ignoresGravity;
+    // Tells no frame extents: the frame is the window it puts round the
+    // client area, final once it maps the client inside it.
+    bool framedWithoutExtents;
 };
 
 namespace {
@@ -36,8 +39,11 @@ namespace {
 constexpr WindowPlacement::Manner manners[] = {
     // Answers the frame question with an empty frame, before it has drawn
     // one: the frame then stood a half title bar above the centre.
-    {"Enlightenment", true, true, true},
-    {nullptr, true, true, false},
+    {"Enlightenment", true, true, true, false},
+    // Floats the window, whose size is fixed, with the frame's corner where
+    // the client area was asked for.
+    {"i3", true, true, true, true},
+    {nullptr, true, true, false, false},
 };
 
 const WindowPlacement::Manner* mannerOf(const QString& name) {
@@ -153,8 +159,10 @@ void WindowPlacement::show(const std::function<void()>& show) {
         return;
     QWidget* const framed = window;
     const bool ignoresGravity = manner->ignoresGravity;
-    X11::onceFramed(window, [framed, placed, ignoresGravity] {
-        if (!X11::frameExtents(framed))
+    const bool withoutExtents = manner->framedWithoutExtents;
+    const X11::Framed when = withoutExtents ? X11::Framed::MappedInFrame : X11::Framed::ExtentsSet;
+    X11::onceFramed(window, when, [framed, placed, ignoresGravity, withoutExtents] {
+        if (!withoutExtents && !X11::frameExtents(framed))
             return;
         const QRect outer = X11::frameRect(framed, false);
         // Twice the distance between the centres, in whole pixels.

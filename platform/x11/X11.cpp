@@ -314,8 +314,8 @@ private:
 // and goes with the window.
 class OnceFramed : public QObject, public QAbstractNativeEventFilter {
 public:
-    OnceFramed(QWidget* window, std::function<void()> framed)
-        : QObject(window), id(xcb_window_t(window->winId())),
+    OnceFramed(QWidget* window, X11::Framed when, std::function<void()> framed)
+        : QObject(window), id(xcb_window_t(window->winId())), when(when),
           extents(atoms(connection(), {QStringLiteral("_NET_FRAME_EXTENTS")})[0]),
           framed(std::move(framed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -323,10 +323,8 @@ public:
     ~OnceFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
         if (done || type != "xcb_generic_event_t" ||
-            eventType(static_cast<const xcb_generic_event_t*>(message)) != XCB_PROPERTY_NOTIFY ||
-            notify->window != id || notify->atom != extents)
+            !(when == X11::Framed::ExtentsSet ? extentsSet(message) : mappedInFrame(message)))
             return false;
         done = true;
         framed();
@@ -335,7 +333,23 @@ public:
     }
 
 private:
+    bool extentsSet(void* message) const {
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        return eventType(static_cast<const xcb_generic_event_t*>(message)) == XCB_PROPERTY_NOTIFY &&
+               notify->window == id && notify->atom == extents;
+    }
+    bool mappedInFrame(void* message) const {
+        const auto* notify = static_cast<const xcb_map_notify_event_t*>(message);
+        if (eventType(static_cast<const xcb_generic_event_t*>(message)) != XCB_MAP_NOTIFY ||
+            notify->window != id)
+            return false;
+        xcb_connection_t* c = connection();
+        const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+        return tree && tree->parent != tree->root;
+    }
+
     xcb_window_t id;
+    X11::Framed when;
     xcb_atom_t extents;
     std::function<void()> framed;
     bool done = false;
@@ -383,9 +397,9 @@ QRect X11::mapPlacedByCentre(QWidget* window, const std::function<void()>& map) 
                  int32_t(hints[xField + 3]));
 }
 
-void X11::onceFramed(QWidget* window, std::function<void()> framed) {
+void X11::onceFramed(QWidget* window, X11::Framed when, std::function<void()> framed) {
     if (connection())
-        new OnceFramed(window, std::move(framed));
+        new OnceFramed(window, when, std::move(framed));
 }
 
 void X11::moveClient(QWidget* window, QPoint at) {

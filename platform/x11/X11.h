@@ -116,9 +116,14 @@ void askCloseBoxOnly(QWidget* window);
 // were none.
 QRect mapPlacedByCentre(QWidget* window, const std::function<void()>& map);
 
-// Calls framed once, when the window manager sets the window's
-// _NET_FRAME_EXTENTS, while the window lives.
-void onceFramed(QWidget* window, std::function<void()> framed);
+// When a window is framed: the window manager sets its _NET_FRAME_EXTENTS,
+// or, for one that tells none, maps it inside the frame window it put round
+// it, whose place and size are final by then.
+enum class Framed { ExtentsSet, MappedInFrame };
+
+// Calls framed once, when the window is framed as when says, while the
+// window lives.
+void onceFramed(QWidget* window, Framed when, std::function<void()> framed);
 
 // Asks for the window's client area to go to at, in device pixels: the
 // request goes through the window manager, which reads the window's gravity
