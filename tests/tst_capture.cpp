@@ -43,6 +43,8 @@ namespace {
 
 // The window manager's process group, which the server's script started it
 // as the leader of: enlightenment_start runs Enlightenment as its child.
+// The window manager's process group, as kill() takes it (a negative id),
+// so that what it started stops and goes on with it; 0 where none runs.
 pid_t windowManager() {
     QFile pid(services() + "/wm.pid");
     return pid.open(QIODevice::ReadOnly) ? -pid_t(pid.readAll().trimmed().toInt()) : 0;

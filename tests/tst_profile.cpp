@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileBytes.h"
 #include "lib/FileLib.h"
 
 #include <QDir>
@@ -76,10 +77,7 @@ void TestProfile::readIniString() {
     QFETCH(QString, key);
     QFETCH(QString, expected);
     const QString path = dir.filePath("games.ini");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    writeAll(path, bytes);
     QCOMPARE(FileLib::ReadIniString(path, section, key), expected);
 }
 
@@ -115,10 +113,7 @@ void TestProfile::readingLeavesNoFileOpen() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, value);
     const QString path = dir.filePath("open.ini");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    writeAll(path, bytes);
     const auto openFiles = [] {
         return QDir(QStringLiteral("/proc/self/fd"))
             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
