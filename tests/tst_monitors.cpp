@@ -77,6 +77,11 @@ void TestMonitors::frameCentredOnPrimary() {
     const Layout* layout = std::find_if(std::begin(layouts), std::end(layouts),
                                         [](const Layout& l) { return monitors() == l.monitors; });
     QVERIFY2(layout != std::end(layouts), qPrintable("no such layout: " + monitors()));
+    // The pointer on the primary monitor, where a user who starts the
+    // program from there has it: awesome puts a new window on the monitor
+    // that holds the pointer, keeping its place relative to that monitor.
+    XTools::run("xdotool", {"mousemove", QString::number(layout->primaryCentre.x()),
+                            QString::number(layout->primaryCentre.y())});
     ChartFixture chart(frmVorrel::Start::Shown);
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     QTRY_VERIFY(!XTools::screenFrame(chart.window).isNull());
