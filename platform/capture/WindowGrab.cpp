@@ -40,7 +40,11 @@ bool drawnByWindowManager(int timeoutMs) {
 }
 
 // Has the server keep the window's own pixels; where it has only just
-// started to, the window and the window manager draw all of it first.
+// started to, the window and the window manager draw all of it first. Until
+// they do, what lay over the window on the screen is in them. KWin draws
+// its frame at the end of the turn of its event loop that read the server's
+// word to draw it, after answering a question read in the same turn: a
+// question asked once the first is answered comes in a later turn.
 bool keepPixels(QWidget* window, int timeoutMs) {
     QString error;
     switch (X11::keepPixels(window, &error)) {
@@ -49,7 +53,7 @@ bool keepPixels(QWidget* window, int timeoutMs) {
     case X11::Keeping::Started:
         window->repaint();
         X11::roundTrip();
-        return drawnByWindowManager(timeoutMs);
+        return drawnByWindowManager(timeoutMs) && drawnByWindowManager(timeoutMs);
     case X11::Keeping::Failed:
         break;
     }
