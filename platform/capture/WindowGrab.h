@@ -55,7 +55,8 @@ bool settle(QWidget* window, int timeoutMs = windowManagerTimeoutMs);
 // pixels of the screen; the client area alone where the desktop keeps the
 // frame from the program. A null image, with the reason logged, when nothing
 // could be read. The first picture of a frame waits for it to be drawn in
-// full, for the window manager at most windowManagerTimeoutMs.
+// full: two answers of the window manager, each within
+// windowManagerTimeoutMs.
 QImage grab(QWidget* window, bool clientOnly, int left, int top, int width, int height);
 
 // The screen's dots per inch for the pixels of an image from grab().
