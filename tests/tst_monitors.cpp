@@ -5,8 +5,11 @@
 // own pixels.
 //
 // It runs on one of the X servers of tests/services/xserver started with
-// monitors, named by VORREL_TEST_XSERVER.
+// monitors, or on the XWayland of a Wayland session of
+// tests/services/wayland-session started with them, named by
+// VORREL_TEST_XSERVER.
 #include "ChartFixture.h"
+#include "SwayTree.h"
 #include "XTools.h"
 
 #include <QApplication>
@@ -33,12 +36,48 @@ const struct Layout {
     {"3840x2160+0+0,*3840x2160+0+2160", {1920, 3240}},
     {"3840x2160+0+0,*2560x2048+3840+0", {5120, 1024}},
     {"*2560x2048+0+0,5120x2880+2560+0", {1280, 1024}},
+    // Side by side, of one size, the first the primary: the one layout of
+    // KWin's virtual outputs on Wayland.
+    {"*1920x1080+0+0,1920x1080+1920+0", {960, 540}},
+    {"*3840x2160+0+0,3840x2160+3840+0", {1920, 1080}},
 };
 
-// The window managers under which the frame moves once: Enlightenment tells
-// no frame before it has drawn one, and the frame opens a half title bar off
-// the centre until the window, once framed, asks again.
-const QStringList movesOnce = {"enlightenment"};
+// The window managers that differ from the others here. Under Enlightenment
+// the frame moves once: it tells no frame before it has drawn one, and the
+// frame opens a half title bar off the centre until the window, once framed,
+// asks again; KWin on XWayland now and then places the frame by its corner,
+// and the window asks again. sway centres the client area on the output that
+// has the focus, where the window asked for it or not, with the title bar
+// that it draws in its compositor above, which the X tools cannot see: the
+// client area is what stands centred, and the test waits for sway to have
+// taken the window in.
+const struct Manner {
+    const char* kind;
+    bool movesOnce;
+    bool centresClientArea;
+} manners[] = {
+    {"enlightenment", true, false},
+    {"kwin-wayland", true, false},
+    {"sway-wayland", false, true},
+    {nullptr, false, false},
+};
+
+const Manner& manner() {
+    const Manner* row = manners;
+    while (row->kind && serverKind() != QLatin1String(row->kind))
+        ++row;
+    return *row;
+}
+
+// What stands centred on the primary monitor, on the screen; empty until the
+// window manager has framed the window.
+QRect placed(const QWidget& window) {
+    if (!manner().centresClientArea)
+        return XTools::screenFrame(window);
+    return SwayTree::node(services() + "/sway.sock", window.winId()).isEmpty()
+               ? QRect()
+               : XTools::clientArea(window);
+}
 
 // The monitors of the test's server, as it was started.
 QString monitors() {
@@ -72,7 +111,7 @@ void TestMonitors::initTestCase() {
 
 // The frame's middle lies on the primary monitor's, within a device pixel at
 // the scale, and does not move afterwards (but where the window manager moves
-// it once).
+// it once). On sway the primary monitor is the output that has the focus.
 void TestMonitors::frameCentredOnPrimary() {
     const Layout* layout = std::find_if(std::begin(layouts), std::end(layouts),
                                         [](const Layout& l) { return monitors() == l.monitors; });
@@ -84,13 +123,17 @@ void TestMonitors::frameCentredOnPrimary() {
                             QString::number(layout->primaryCentre.y())});
     ChartFixture chart(frmVorrel::Start::Shown);
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
-    QTRY_VERIFY(!XTools::screenFrame(chart.window).isNull());
-    const QRect first = XTools::screenFrame(chart.window);
+    QTRY_VERIFY(!placed(chart.window).isNull());
+    const QRect first = placed(chart.window);
     QTest::qWait(300);
-    const QRect frame = XTools::screenFrame(chart.window);
-    if (!movesOnce.contains(serverKind()))
+    const QRect frame = placed(chart.window);
+    if (!manner().movesOnce)
         QCOMPARE(frame, first);
-    QVERIFY(frame.height() > chart.window.height() * chart.window.devicePixelRatio());
+    const int clientHeight = int(chart.window.height() * chart.window.devicePixelRatio());
+    if (manner().centresClientArea)
+        QCOMPARE(frame.height(), clientHeight);
+    else
+        QVERIFY(frame.height() > clientHeight);
     // Twice the distance between the two middles, in whole pixels.
     const QPoint off =
         frame.topLeft() * 2 + QPoint(frame.width(), frame.height()) - layout->primaryCentre * 2;
