@@ -52,6 +52,10 @@ QString newPdf(const QMap<QString, QDateTime>& before) {
     return QString();
 }
 
+// The queues' administration program, by its path: it lies in /usr/sbin,
+// which a user's PATH on Debian leaves out.
+const QString lpadmin = QStringLiteral("/usr/sbin/lpadmin");
+
 // Runs a CUPS command on the run's printing service (CUPS_SERVER names it);
 // its output, or nothing when it failed.
 std::optional<QString> cups(const QString& program, const QStringList& arguments) {
@@ -366,10 +370,10 @@ void TestPrint::gonePrinterPrintsNothing() {
     QFETCH(bool, pickedAfter);
     const QString queue = QStringLiteral("Vanishing");
     const QString ppd = qEnvironmentVariable("VORREL_TEST_SERVICES") + "/cups/PDF.ppd";
-    QVERIFY(cups("lpadmin", {"-p", queue, "-v", "cups-pdf:/", "-P", ppd, "-o",
-                             "printer-is-shared=false", "-E"}));
+    QVERIFY(cups(lpadmin, {"-p", queue, "-v", "cups-pdf:/", "-P", ppd, "-o",
+                           "printer-is-shared=false", "-E"}));
     bool removed = false;
-    const auto removeQueue = [&] { removed = cups("lpadmin", {"-x", queue}).has_value(); };
+    const auto removeQueue = [&] { removed = cups(lpadmin, {"-x", queue}).has_value(); };
     const auto cleanUp = qScopeGuard([&] {
         if (!removed)
             removeQueue();
