@@ -392,7 +392,7 @@ void TestDesktops::keyboardBackAfterDialog() {
         QSKIP("under awesome Qt now and then takes the chart as inactive after a dialog");
     ChartFixture chart(frmVorrel::Start::Shown);
     waitManaged(chart.window);
-    XTools::activate(chart.window);
+    QVERIFY(XTools::activate(chart.window));
     QVERIFY(QTest::qWaitForWindowActive(&chart.window));
     QPushButton* pressed = chart.button(qPrintable(button));
     pressed->setFocus();
@@ -426,8 +426,14 @@ void TestDesktops::keyboardBackAfterDialog() {
     QVERIFY2(closed, "the dialog did not close on its key");
     QCOMPARE(QFile::exists(pdf), accepted);
     const QString chartId = QStringLiteral("0x%1").arg(chart.window.winId(), 0, 16);
-    QTRY_VERIFY2(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).contains(chartId),
-                 qPrintable(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"})));
+    // Read once each time: awesome names no window for a moment while it
+    // moves its focus, even where the chart kept it.
+    QString active;
+    QVERIFY2(QTest::qWaitFor([&active, &chartId] {
+                 active = XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+                 return active.contains(chartId);
+             }),
+             qPrintable(active));
     QTRY_VERIFY(chart.window.isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), pressed);
     // It stays so: no late word of the window manager takes it away.
