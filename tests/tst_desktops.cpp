@@ -381,15 +381,9 @@ void TestDesktops::keyboardBackAfterDialog_data() {
 void TestDesktops::keyboardBackAfterDialog() {
     QFETCH(QString, button);
     QFETCH(bool, accepted);
-    // Seen under awesome in about one run of four: once the dialog has
-    // closed, the server's focus and awesome's _NET_ACTIVE_WINDOW are on the
-    // chart, but Qt takes it as inactive. In such a run awesome never gave
-    // the dialog the server's focus: the chart kept it throughout, so no
-    // FocusIn came when the dialog closed, and Qt took the chart as
-    // inactive within 300 ms of the program taking it as active. A fault
-    // not found yet.
-    if (serverKind() == "awesome")
-        QSKIP("under awesome Qt now and then takes the chart as inactive after a dialog");
+    // The dialog's key comes at once, as a key typed ahead does: awesome
+    // has now and then not given the dialog the server's focus yet, which
+    // then stays on the chart throughout.
     ChartFixture chart(frmVorrel::Start::Shown);
     waitManaged(chart.window);
     QVERIFY(XTools::activate(chart.window));

@@ -267,6 +267,14 @@ bool X11::awaitActive(QWidget* window, int timeoutMs) {
     return true;
 }
 
+bool X11::hasFocus(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return focus && focus->focus == xcb_window_t(window->winId());
+}
+
 void X11::addStates(QWidget* window, const QStringList& states) {
     xcb_connection_t* c = connection();
     if (!c)

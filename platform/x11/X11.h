@@ -97,6 +97,9 @@ bool isActive(QWidget* window);
 // never did.
 bool awaitActive(QWidget* window, int timeoutMs);
 
+// Whether the server's keyboard focus is on the window.
+bool hasFocus(QWidget* window);
+
 // Adds the _NET_WM_STATE names to a window that is not shown yet.
 void addStates(QWidget* window, const QStringList& states);
 
