@@ -256,7 +256,7 @@ bool X11::isActive(QWidget* window) {
 
 bool X11::awaitActive(QWidget* window, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!isActive(window)) {
+    while (!isActive(window) || !window->isActiveWindow()) {
         if (deadline.hasExpired())
             return false;
         // Asked again every few milliseconds, the program's events handled
