@@ -433,11 +433,6 @@ void TestCapture::printsWindowsOwnPixels() {
         QSKIP("sway keeps no window above the others: it drops the state");
     if (windowAbove && !keepsWindowsAbove())
         QSKIP("this window manager keeps no window above the others");
-    // Seen under awesome, stopped while the dialog closes: now and then the
-    // page shows the title bar with the keyboard and the Print button
-    // without it.
-    if (windowManagerPauseMs > 0 && serverKind() == "awesome")
-        QSKIP("under awesome, stopped, the page now and then shows the Print button unfocused");
     ChartFixture chart;
     QVERIFY(showActive(chart));
     QImage expected = uncovered(chart.window);

@@ -381,18 +381,12 @@ void TestDesktops::keyboardBackAfterDialog_data() {
 void TestDesktops::keyboardBackAfterDialog() {
     QFETCH(QString, button);
     QFETCH(bool, accepted);
-    // Seen under awesome in about one run of four: once the dialog has
-    // closed, the server's focus and awesome's _NET_ACTIVE_WINDOW are on the
-    // chart, but Qt takes it as inactive. In such a run awesome never gave
-    // the dialog the server's focus: the chart kept it throughout, so no
-    // FocusIn came when the dialog closed, and Qt took the chart as
-    // inactive within 300 ms of the program taking it as active. A fault
-    // not found yet.
-    if (serverKind() == "awesome")
-        QSKIP("under awesome Qt now and then takes the chart as inactive after a dialog");
+    // The dialog's key comes at once, as a key typed ahead does: awesome
+    // has now and then not given the dialog the server's focus yet, which
+    // then stays on the chart throughout.
     ChartFixture chart(frmVorrel::Start::Shown);
     waitManaged(chart.window);
-    XTools::activate(chart.window);
+    QVERIFY(XTools::activate(chart.window));
     QVERIFY(QTest::qWaitForWindowActive(&chart.window));
     QPushButton* pressed = chart.button(qPrintable(button));
     pressed->setFocus();
@@ -426,8 +420,14 @@ void TestDesktops::keyboardBackAfterDialog() {
     QVERIFY2(closed, "the dialog did not close on its key");
     QCOMPARE(QFile::exists(pdf), accepted);
     const QString chartId = QStringLiteral("0x%1").arg(chart.window.winId(), 0, 16);
-    QTRY_VERIFY2(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).contains(chartId),
-                 qPrintable(XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"})));
+    // Read once each time: awesome names no window for a moment while it
+    // moves its focus, even where the chart kept it.
+    QString active;
+    QVERIFY2(QTest::qWaitFor([&active, &chartId] {
+                 active = XTools::run("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+                 return active.contains(chartId);
+             }),
+             qPrintable(active));
     QTRY_VERIFY(chart.window.isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), pressed);
     // It stays so: no late word of the window manager takes it away.

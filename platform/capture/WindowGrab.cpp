@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -190,11 +191,24 @@ QSize WindowGrab::frameSize(QWidget* window) {
 bool WindowGrab::settle(QWidget* window, int timeoutMs) {
     if (!X11::available())
         return true;
+    // Whether the window had the keyboard back when the dialog closed, and
+    // whether Qt took the keyboard elsewhere since: a window manager that is
+    // behind (xfwm4 and awesome, stopped while the dialog closed) gives it
+    // back only after it has answered, and Qt, told of no window with the
+    // keyboard for 100 ms meanwhile, takes the window as inactive till then.
+    const bool keyboardBack = window->isActiveWindow();
+    bool keyboardMoved = false;
+    const QMetaObject::Connection moves = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&keyboardMoved] { keyboardMoved = true; });
+    const auto settled = [moves](bool settled) {
+        QObject::disconnect(moves);
+        return settled;
+    };
     // A closed dialog's window lets go of the focus once the window manager
     // has taken its frame away.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!drawnByWindowManager(timeoutMs))
-        return false;
+        return settled(false);
     // The window paints what changed (the focus came back) at once, not at
     // the next idle moment: the server keeps the rest of its pixels. It has
     // them when it answers the round trip.
@@ -203,25 +217,24 @@ bool WindowGrab::settle(QWidget* window, int timeoutMs) {
     X11::roundTrip();
     // The window manager redraws its own frame where the dialog lay.
     if (!drawnByWindowManager(timeoutMs))
-        return false;
-    // The window that had the keyboard before the dialog gets it back; a
-    // window manager that was behind (xfwm4 and awesome, stopped while the
-    // dialog closed) gives it only after it has answered: till then the
-    // window and its title bar look as without it. They are drawn again once
-    // it has it.
-    if (!window->isActiveWindow() || X11::windowManagerName().isEmpty() || X11::isActive(window))
-        return true;
+        return settled(false);
+    // Till the window has the keyboard back, as the window manager and Qt
+    // see it, the window and its title bar look as without it. They are
+    // drawn again once it has it.
+    if (!keyboardBack || X11::windowManagerName().isEmpty() ||
+        (!keyboardMoved && window->isActiveWindow() && X11::isActive(window)))
+        return settled(true);
     if (!X11::awaitActive(window, timeoutMs)) {
         qCInfo(logCapture,
                "the window manager did not give the window the keyboard back "
                "within %d ms: the picture shows it without",
                timeoutMs);
-        return true;
+        return settled(true);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
     X11::roundTrip();
-    return drawnByWindowManager(timeoutMs);
+    return settled(drawnByWindowManager(timeoutMs));
 }
 
 QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int width,

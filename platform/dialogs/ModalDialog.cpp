@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/ModalDialog.h"
 
+#include "platform/x11/X11.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -52,21 +57,78 @@ protected:
 // manager may have given it the focus already, while the dialog still
 // blocked it, so the program takes it as active itself too: Qt moves the
 // focus within the window it takes as active, and tells a screen reader so.
-class FocusReturns {
+//
+// Qt takes the dialog as having the keyboard once it has asked the window
+// manager for it; when a window of Qt's that has the keyboard goes, Qt
+// awaits a FocusIn for 100 ms and then takes every window as inactive. A
+// window manager that gives the dialog the server's focus late (awesome,
+// some 20 to 40 ms after the dialog shows) may not have done so when a key
+// typed ahead closes the dialog: the server's focus never left the window
+// below, and no FocusIn comes for it. There, once the dialog has hidden and
+// before Qt lets go of its window, the window below takes the keyboard back
+// at once, and the program waits until Qt takes it so.
+class FocusReturns : public QObject {
 public:
-    FocusReturns() : window(QApplication::activeWindow()) {
+    explicit FocusReturns(QDialog& dialog) : dialog(dialog), window(QApplication::activeWindow()) {
         if (!QApplication::activeModalWidget())
             returnedTo = window;
+        dialog.installEventFilter(this);
     }
-    ~FocusReturns() {
-        if (!window)
+    ~FocusReturns() override {
+        dialog.removeEventFilter(this);
+        if (QWindow* shown = dialog.windowHandle())
+            shown->removeEventFilter(this);
+        giveBack();
+    }
+
+protected:
+    // The dialog's window is made when it shows, and let go of after it has
+    // hidden and a screen reader has been told so.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog && event->type() == QEvent::Show && dialog.windowHandle())
+            dialog.windowHandle()->installEventFilter(this);
+        else if (watched == dialog.windowHandle() && event->type() == QEvent::PlatformSurface &&
+                 static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                     QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed &&
+                 window && X11::hasFocus(window)) {
+            giveBack();
+            awaitTaken();
+        }
+        return false;
+    }
+
+private:
+    // At most a round trip to the X server and back, as a rule.
+    static constexpr int takenTimeoutMs = 200;
+
+    void giveBack() {
+        if (!window || given)
             return;
+        given = true;
         window->activateWindow();
         QApplication::setActiveWindow(window);
     }
 
-private:
+    void awaitTaken() {
+        const auto taken = [this] {
+            return !window || QGuiApplication::focusWindow() == window->windowHandle();
+        };
+        if (taken())
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(takenTimeoutMs, &loop, &QEventLoop::quit);
+        const QMetaObject::Connection watch =
+            connect(qApp, &QGuiApplication::focusWindowChanged, &loop, [&loop, taken] {
+                if (taken())
+                    loop.quit();
+            });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        disconnect(watch);
+    }
+
+    QDialog& dialog;
     QPointer<QWidget> window;
+    bool given = false;
 };
 
 // Closes the popups a dialog left open, as soon as it has closed: any popup
@@ -89,7 +151,7 @@ int ModalDialog::exec(QDialog& dialog) {
         return keys;
     }();
     Q_UNUSED(filter);
-    const FocusReturns focus;
+    const FocusReturns focus(dialog);
     const QMetaObject::Connection closing =
         QObject::connect(&dialog, &QDialog::finished, closeLeftPopups);
     const int result = dialog.exec();

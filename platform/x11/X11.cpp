@@ -256,7 +256,7 @@ bool X11::isActive(QWidget* window) {
 
 bool X11::awaitActive(QWidget* window, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!isActive(window)) {
+    while (!isActive(window) || !window->isActiveWindow()) {
         if (deadline.hasExpired())
             return false;
         // Asked again every few milliseconds, the program's events handled
@@ -265,6 +265,14 @@ bool X11::awaitActive(QWidget* window, int timeoutMs) {
         QThread::msleep(5);
     }
     return true;
+}
+
+bool X11::hasFocus(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return focus && focus->focus == xcb_window_t(window->winId());
 }
 
 void X11::addStates(QWidget* window, const QStringList& states) {

@@ -93,9 +93,12 @@ bool composited();
 bool isActive(QWidget* window);
 
 // Waits, for at most timeoutMs, until the window manager names the window as
-// the active one, handling the program's events meanwhile; false where it
-// never did.
+// the active one and Qt takes it as active too, handling the program's
+// events meanwhile; false where they never did.
 bool awaitActive(QWidget* window, int timeoutMs);
+
+// Whether the server's keyboard focus is on the window.
+bool hasFocus(QWidget* window);
 
 // Adds the _NET_WM_STATE names to a window that is not shown yet.
 void addStates(QWidget* window, const QStringList& states);

@@ -30,9 +30,18 @@ inline QString xprop(const QWidget& window, const QString& property) {
 // comes as the application's, with the time of the last event it saw, and
 // mutter turns down an application's request that is older than the
 // window's own user time: it did for each new chart, which then became
-// active only through a second request.
-inline void activate(const QWidget& window) {
-    run("xdotool", {"windowactivate", QString::number(window.winId())});
+// active only through a second request. It returns once the server's
+// keyboard focus is on the window, as the user sees it before typing: Qt
+// takes the window as active as soon as the request is sent, and a window
+// manager that is behind (awesome) gives the server's focus some
+// milliseconds later; a key typed before goes elsewhere. False where it
+// never came.
+inline bool activate(const QWidget& window) {
+    const QString id = QString::number(window.winId());
+    run("xdotool", {"windowactivate", id});
+    return QTest::qWaitFor([&id] {
+        return run("xdotool", {"getwindowfocus", "-f"}).trimmed() == id;
+    });
 }
 
 // A window's client area on the screen, from xwininfo; empty while it is
@@ -74,15 +83,19 @@ inline QRect topLevelArea(WId window) {
 
 // The window's frame on the screen: the client area grown by the window
 // manager's _NET_FRAME_EXTENTS; where it tells none but framed the window
-// (i3), the frame window round it.
+// (i3), the frame window round it. Empty while the window is not shown:
+// awesome tells the frame before it maps it.
 inline QRect screenFrame(const QWidget& window) {
+    const QRect client = clientArea(window);
+    if (client.isEmpty())
+        return {};
     const QStringList extents = xprop(window, "_NET_FRAME_EXTENTS").section('=', 1).split(',');
     if (extents.size() != 4) {
         const QRect top = topLevelArea(window.winId());
-        return top != clientArea(window) ? top : QRect();
+        return top != client ? top : QRect();
     }
-    return clientArea(window).adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
-                                       extents[3].toInt());
+    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                           extents[3].toInt());
 }
 
 inline QString services();
