@@ -469,15 +469,27 @@ void TestDesktops::closingEndsProgram() {
     process.start(program, {});
     QVERIFY(process.waitForStarted());
     const QString pid = QString::number(process.processId());
+    // Each asked once a try: QTRY_VERIFY asks again once it has its answer,
+    // and under compiz the search once found the window and, asked again at
+    // once, did not.
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = XTools::run("xdotool", {"search", "--onlyvisible", "--pid",
-                                                                pid, "--name", "^Vorrel$"})
-                                            .section('\n', 0, 0)
-                                            .trimmed())
-                                  .isEmpty(),
-                             10000);
+    QVERIFY2(QTest::qWaitFor(
+                 [&window, &pid] {
+                     window = XTools::run("xdotool", {"search", "--onlyvisible", "--pid", pid,
+                                                      "--name", "^Vorrel$"})
+                                  .section('\n', 0, 0)
+                                  .trimmed();
+                     return !window.isEmpty();
+                 },
+                 10000),
+             "the program's window was never shown");
     // Once the window manager has the window: it gives the keyboard to it.
-    QTRY_VERIFY(XTools::run("xdotool", {"getactivewindow"}).trimmed() == window);
+    QString active;
+    QVERIFY2(QTest::qWaitFor([&active, &window] {
+                 active = XTools::run("xdotool", {"getactivewindow"}).trimmed();
+                 return active == window;
+             }),
+             qPrintable("the active window is " + active + ", not " + window));
     const QString command = close.takeFirst();
     close.replaceInStrings("%1", window);
     XTools::run(command, close);
