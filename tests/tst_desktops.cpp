@@ -60,8 +60,7 @@ enum class Offers { Close, MinimiseAndClose, Everything, Nothing };
 // has no pager, and drops the state that keeps a window out of one.
 // Enlightenment and fluxbox maximise a window of a fixed size all the same,
 // to the whole screen but their panel; the chart then keeps its size in the
-// top-left corner of the grown window. Where the frame opens off the centre,
-// why, as an expected failure.
+// top-left corner of the grown window.
 struct Desktop {
     const char* kind;
     Told told;
@@ -72,50 +71,39 @@ struct Desktop {
     Offers offers;
     bool tiles;
     bool growsWhenMaximised;
-    const char* offCentre;
 };
 const Desktop desktops[] = {
     {"plain", Told::Extents, Centres::Frame, false, true, true, Offers::MinimiseAndClose, false,
-     false, nullptr},
-    {"mutter", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
+     false},
+    {"mutter", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
     {"kwin", Told::Extents, Centres::Frame, false, true, true, Offers::MinimiseAndClose, false,
-     false, nullptr},
+     false},
     {"kwin-nocomposite", Told::Extents, Centres::Frame, false, true, true, Offers::MinimiseAndClose,
-     false, false, nullptr},
-    {"marco", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
-    {"metacity", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
-    {"icewm", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
-    {"fluxbox", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, true,
-     nullptr},
-    {"xfwm4", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
+     false, false},
+    {"marco", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
+    {"metacity", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
+    {"icewm", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
+    {"fluxbox", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, true},
+    {"xfwm4", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
     {"xfwm4-nocomposite", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false,
-     false, nullptr},
-    {"muffin", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
-    {"compiz", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false,
-     nullptr},
-    {"enlightenment", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, true,
-     nullptr},
+     false},
+    {"muffin", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
+    {"compiz", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
+    {"enlightenment", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false,
+     true},
     // i3 tells no frame extents: the frame is the window it puts round the
     // client area. It floats the window, whose size is fixed, with the
     // frame's corner where the client area was asked for: moved once.
-    {"i3", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, false, nullptr},
-    {"awesome", Told::Extents, Centres::Frame, false, true, false, Offers::Nothing, false, false,
-     nullptr},
-    {"fvwm3", Told::Extents, Centres::Frame, false, true, true, Offers::Everything, false, false,
-     nullptr},
-    {"jwm", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false, nullptr},
+    {"i3", Told::Extents, Centres::Frame, true, true, true, Offers::Nothing, false, false},
+    {"awesome", Told::Extents, Centres::Frame, false, true, false, Offers::Nothing, false, false},
+    {"fvwm3", Told::Extents, Centres::Frame, false, true, true, Offers::Everything, false, false},
+    {"jwm", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false, false},
     {"mutter-wayland", Told::Extents, Centres::Frame, false, true, true, Offers::Close, false,
-     false, nullptr},
+     false},
     {"kwin-wayland", Told::Extents, Centres::Frame, true, true, true, Offers::MinimiseAndClose,
-     false, false, nullptr},
+     false, false},
     {"sway-wayland", Told::SwayTree, Centres::ClientArea, false, false, false, Offers::Nothing,
-     true, false, nullptr},
+     true, false},
 };
 
 const Desktop& desktop() {
@@ -250,8 +238,6 @@ void TestDesktops::frameCentredWithoutJump() {
     // Twice the distance between the two centres, in whole pixels.
     const int dx = 2 * centred.x() + centred.width() - screen.width();
     const int dy = 2 * centred.y() + centred.height() - screen.height();
-    if (desktop().offCentre)
-        QEXPECT_FAIL("", desktop().offCentre, Continue);
     QVERIFY2(std::abs(dx) <= 2 && std::abs(dy) <= 2, qPrintable(describe(centred, screen)));
 }
 

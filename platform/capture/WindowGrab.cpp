@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -200,15 +201,12 @@ bool WindowGrab::settle(QWidget* window, int timeoutMs) {
     bool keyboardMoved = false;
     const QMetaObject::Connection moves = QObject::connect(
         qApp, &QGuiApplication::focusWindowChanged, [&keyboardMoved] { keyboardMoved = true; });
-    const auto settled = [moves](bool settled) {
-        QObject::disconnect(moves);
-        return settled;
-    };
+    const auto stopWatching = qScopeGuard([moves] { QObject::disconnect(moves); });
     // A closed dialog's window lets go of the focus once the window manager
     // has taken its frame away.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!drawnByWindowManager(timeoutMs))
-        return settled(false);
+        return false;
     // The window paints what changed (the focus came back) at once, not at
     // the next idle moment: the server keeps the rest of its pixels. It has
     // them when it answers the round trip.
@@ -217,24 +215,24 @@ bool WindowGrab::settle(QWidget* window, int timeoutMs) {
     X11::roundTrip();
     // The window manager redraws its own frame where the dialog lay.
     if (!drawnByWindowManager(timeoutMs))
-        return settled(false);
+        return false;
     // Till the window has the keyboard back, as the window manager and Qt
     // see it, the window and its title bar look as without it. They are
     // drawn again once it has it.
     if (!keyboardBack || X11::windowManagerName().isEmpty() ||
         (!keyboardMoved && window->isActiveWindow() && X11::isActive(window)))
-        return settled(true);
+        return true;
     if (!X11::awaitActive(window, timeoutMs)) {
         qCInfo(logCapture,
                "the window manager did not give the window the keyboard back "
                "within %d ms: the picture shows it without",
                timeoutMs);
-        return settled(true);
+        return true;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
     X11::roundTrip();
-    return settled(drawnByWindowManager(timeoutMs));
+    return drawnByWindowManager(timeoutMs);
 }
 
 QImage WindowGrab::grab(QWidget* window, bool clientOnly, int left, int top, int width,
